@@ -1,0 +1,30 @@
+#pragma once
+// Object ids: the drawing's stable 64-bit handles. A handle is given once and never reused, so an id
+// held by a dialog or stored in a file keeps naming the same object; 0 is the null id.
+
+#include <cstdint>
+#include <functional>
+
+namespace host {
+
+class ObjectId {
+public:
+    constexpr ObjectId() = default;
+    constexpr explicit ObjectId(std::uint64_t handle) : handle_(handle) {}
+
+    constexpr std::uint64_t handle() const { return handle_; }
+    constexpr bool isNull() const { return handle_ == 0; }
+    constexpr explicit operator bool() const { return handle_ != 0; }
+
+    friend constexpr auto operator<=>(ObjectId, ObjectId) = default;
+
+private:
+    std::uint64_t handle_ = 0;
+};
+
+}  // namespace host
+
+template <>
+struct std::hash<host::ObjectId> {
+    std::size_t operator()(host::ObjectId id) const noexcept { return std::hash<std::uint64_t>{}(id.handle()); }
+};

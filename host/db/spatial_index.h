@@ -1,0 +1,36 @@
+#pragma once
+// The R-tree over the model space's entity extents. Entries added in bulk (a drawing being read)
+// wait in a queue and are packed into the tree at the first query; later edits update it in place.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "host/db/geometry.h"
+
+namespace host {
+
+class SpatialIndex {
+public:
+    SpatialIndex();
+    ~SpatialIndex();
+    SpatialIndex(const SpatialIndex&) = delete;
+    SpatialIndex& operator=(const SpatialIndex&) = delete;
+
+    void insert(std::uint64_t handle, const Box2d& box);  // empty boxes are not indexed
+    void remove(std::uint64_t handle);
+    std::size_t size() const;
+
+    // Handles whose box meets the window, in no particular order.
+    void query(const Box2d& window, const std::function<void(std::uint64_t)>& visit) const;
+    // Visits handles in the order of their box's distance from p; visit gets the box distance and
+    // returns false to stop.
+    void nearest(const Point3d& p, const std::function<bool(std::uint64_t, double)>& visit) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace host
