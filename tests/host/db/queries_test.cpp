@@ -1,0 +1,114 @@
+// The indexed queries answer exactly what a full scan of the drawing answers.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "drawing_builder.h"
+
+using namespace host;
+using namespace host::testing;
+
+namespace {
+
+std::vector<ObjectId> scanCrossing(const Database& db, const Box2d& w) {
+    std::vector<ObjectId> ids;
+    db.forEachEntity([&](const Entity& e) {
+        if (e.crossesWindow(w)) ids.push_back(e.id());
+    });
+    return ids;
+}
+
+double scanNearestDistance(const Database& db, const Point3d& p) {
+    double best = 1e300;
+    db.forEachEntity([&](const Entity& e) {
+        if (auto q = e.closestPointTo(p)) best = std::min(best, distance2d(*q, p));
+    });
+    return best;
+}
+
+}  // namespace
+
+TEST(Queries, CrossingWindowFollowsTheCurveNotItsBox) {
+    Database db;
+    const ObjectId diagonal = add(db, line(pt(100, 0), pt(110, 10)));
+    const ObjectId quarter = add(db, arc(pt(0, 0), 10, 0, 90));    // box spans (0,0)-(10,10)
+    const ObjectId ring = add(db, circle(pt(50, 50), 10));
+    const ObjectId bent = add(db, polyline({{20, 0, 1}, {30, 0, 0}}));  // half circle below the chord
+
+    struct Case {
+        const char* what;
+        Box2d window;
+        std::vector<ObjectId> expected;
+    };
+    const Case cases[] = {
+        {"line passes through, no end inside", Box2d::of(pt(104, 4), pt(106, 6)), {diagonal}},
+        {"inside the arc's box but off the arc", Box2d::of(pt(1, 1), pt(3, 3)), {}},
+        {"arc crosses the window edge", Box2d::of(pt(6, 6), pt(9, 9)), {quarter}},
+        {"window wholly inside the circle", Box2d::of(pt(48, 48), pt(52, 52)), {}},
+        {"circle passes through", Box2d::of(pt(58, 48), pt(62, 52)), {ring}},
+        {"bulge swings below the chord", Box2d::of(pt(24, -6), pt(26, -4)), {bent}},
+        {"above the chord of the bulge", Box2d::of(pt(24, 1), pt(26, 3)), {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(db.entitiesCrossingWindow(c.window), c.expected) << c.what;
+}
+
+TEST(Queries, NearestEntityMeasuresToTheCurve) {
+    Database db;
+    add(db, line(pt(0, -5), pt(100, -5)));
+    const ObjectId bent = add(db, polyline({{0, 10, 0}, {40, 10, 1}, {60, 10, 0}}));  // dips to y=0 at x=50
+    const auto hit = db.nearestEntity(pt(50, 1.5));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->id, bent) << "the bulge's low point is nearer than the line";
+    EXPECT_NEAR(hit->distance, 1.5, 1e-9);
+    EXPECT_NEAR(hit->point.y, 0, 1e-9);
+
+    const auto filtered = db.nearestEntity(pt(50, 1.5), [&](const Entity& e) { return e.id() != bent; });
+    ASSERT_TRUE(filtered);
+    EXPECT_NEAR(filtered->distance, 6.5, 1e-9);
+    EXPECT_FALSE(Database().nearestEntity(pt(0, 0))) << "an empty drawing has no nearest entity";
+}
+
+TEST(Queries, IndexesFollowEditsErasuresAndXData) {
+    Database db;
+    const ObjectId id = add(db, line(pt(0, 0), pt(1, 0)).withXData(L"ROAD", {{1000, std::wstring(L"a")}}));
+    EXPECT_EQ(db.entitiesWithXData(L"road"), std::vector{id});
+    {
+        EntityWriter w = db.openEntity(id);
+        w->geometry = Line{pt(100, 100), pt(101, 100)};
+        w->removeXData(L"ROAD");
+        w->setXData(L"OTHER", {});
+    }
+    EXPECT_TRUE(db.entitiesWithXData(L"ROAD").empty());
+    EXPECT_EQ(db.entitiesWithXData(L"OTHER"), std::vector{id});
+    EXPECT_TRUE(db.entitiesCrossingWindow(Box2d::of(pt(-1, -1), pt(2, 1))).empty());
+    EXPECT_EQ(db.entitiesCrossingWindow(Box2d::of(pt(99, 99), pt(102, 101))), std::vector{id});
+    db.erase(id);
+    EXPECT_TRUE(db.entitiesWithXData(L"OTHER").empty());
+    EXPECT_FALSE(db.nearestEntity(pt(100, 100)));
+
+    const ObjectId block = db.addBlock(L"TREE");
+    db.addEntity(Entity(Circle{pt(0, 0), 1}), block);
+    EXPECT_TRUE(db.entitiesCrossingWindow(Box2d::of(pt(-2, -2), pt(2, 2))).empty()) << "block definitions are not model space";
+}
+
+TEST(Queries, AgreeWithAFullScanOnARandomDrawing) {
+    Database db;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> coord(0, 1000), len(-20, 20), bulge(-2, 2);
+    for (int i = 0; i < 3000; ++i) {
+        const double x = coord(rng), y = coord(rng);
+        switch (i % 4) {
+        case 0: add(db, line(pt(x, y), pt(x + len(rng), y + len(rng)))); break;
+        case 1: add(db, arc(pt(x, y), std::abs(len(rng)) + 1, coord(rng), coord(rng))); break;
+        case 2: add(db, circle(pt(x, y), std::abs(len(rng)) + 0.5)); break;
+        case 3: add(db, polyline({{x, y, bulge(rng)}, {x + len(rng), y + len(rng), bulge(rng)}, {x + len(rng), y, 0}})); break;
+        }
+    }
+    for (int q = 0; q < 200; ++q) {
+        const Point3d a = pt(coord(rng), coord(rng));
+        const Box2d w = Box2d::of(a, pt(a.x + 40 * std::abs(len(rng)), a.y + 40 * std::abs(len(rng))));
+        ASSERT_EQ(db.entitiesCrossingWindow(w), scanCrossing(db, w));
+        const Point3d p = pt(coord(rng), coord(rng));
+        ASSERT_NEAR(db.nearestEntity(p)->distance, scanNearestDistance(db, p), 1e-9);
+    }
+}
