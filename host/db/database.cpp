@@ -149,8 +149,12 @@ void Database::indexEntity(const Entity& e) {
     for (const XDataEntry& x : e.xdata) {
         const std::wstring key = toUpper(x.application);
         auto it = byApplication_.find(key);
-        if (it == byApplication_.end()) it = byApplication_.emplace(key, std::set<std::uint64_t>{}).first;
-        it->second.insert(e.id().handle());
+        if (it == byApplication_.end()) it = byApplication_.emplace(key, std::vector<std::uint64_t>{}).first;
+        std::vector<std::uint64_t>& handles = it->second;
+        const std::uint64_t h = e.id().handle();
+        if (handles.empty() || handles.back() < h) handles.push_back(h);  // the common case: a new entity
+        else if (auto at = std::lower_bound(handles.begin(), handles.end(), h); at == handles.end() || *at != h)
+            handles.insert(at, h);
     }
 }
 
@@ -158,8 +162,10 @@ void Database::unindexEntity(const Entity& e) {
     if (!isIndexed(e)) return;
     spatial_.remove(e.id().handle());
     for (const XDataEntry& x : e.xdata)
-        if (auto it = byApplication_.find(toUpper(x.application)); it != byApplication_.end())
-            it->second.erase(e.id().handle());
+        if (auto it = byApplication_.find(toUpper(x.application)); it != byApplication_.end()) {
+            auto at = std::lower_bound(it->second.begin(), it->second.end(), e.id().handle());
+            if (at != it->second.end() && *at == e.id().handle()) it->second.erase(at);
+        }
 }
 
 std::vector<ObjectId> Database::entitiesWithXData(std::wstring_view application) const {

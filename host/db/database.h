@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -160,7 +159,8 @@ private:
     Variables variables_;
 
     SpatialIndex spatial_;
-    std::map<std::wstring, std::set<std::uint64_t>, std::less<>> byApplication_;  // upper-case names
+    // Per upper-case application name, the handles carrying its extended data, kept sorted.
+    std::map<std::wstring, std::vector<std::uint64_t>, std::less<>> byApplication_;
 };
 
 }  // namespace host

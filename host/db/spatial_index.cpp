@@ -82,11 +82,19 @@ void SpatialIndex::query(const Box2d& window, const std::function<void(std::uint
 
 void SpatialIndex::nearest(const Point3d& p, const std::function<bool(std::uint64_t, double)>& visit) const {
     impl_->sync();
-    if (impl_->tree.empty()) return;
     const BgPoint q(p.x, p.y);
-    for (auto it = impl_->tree.qbegin(bgi::nearest(q, static_cast<unsigned>(impl_->tree.size()))); it != impl_->tree.qend();
-         ++it)
-        if (!visit(it->second, bg::distance(q, it->first))) return;
+    // A k-nearest query costs with k, so ask for a few and widen only when the caller wants more;
+    // entries seen in an earlier round are not visited again.
+    std::size_t seen = 0;
+    for (std::size_t k = 16;; k *= 8) {
+        std::size_t index = 0;
+        for (auto it = impl_->tree.qbegin(bgi::nearest(q, static_cast<unsigned>(k))); it != impl_->tree.qend(); ++it, ++index) {
+            if (index < seen) continue;
+            if (!visit(it->second, bg::distance(q, it->first))) return;
+        }
+        if (index < k) return;  // the tree has no more entries
+        seen = index;
+    }
 }
 
 }  // namespace host
