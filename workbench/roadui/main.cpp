@@ -1,0 +1,5 @@
+#include <iostream>
+
+#include "demo.h"
+
+int main() { return roadui::runHostDemo(std::cout); }
