@@ -56,15 +56,19 @@ int ParseRoadDataLines(const std::vector<std::wstring>& lines, RoadClassList& cl
     classes.clear();
     CRoadClassData current;
     CRoadGradeData grade;
+    // An unnamed grade or class keeps what it collected: lines before the first grade or class
+    // belong to the first one that gets a name.
     auto closeGrade = [&] {
-        if (!grade.name.empty()) current.grades.push_back(std::move(grade));
+        if (grade.name.empty()) return;
+        current.grades.push_back(std::move(grade));
         grade = {};
     };
     auto closeClass = [&] {
-        if (current.name.empty()) return;  // a grade before the first class stays with the next class
+        if (current.name.empty()) return;
         closeGrade();
         classes.push_back(std::move(current));
         current = {};
+        grade = {};
     };
     for (const std::wstring& raw : lines) {
         const std::wstring_view line = trim(raw);
