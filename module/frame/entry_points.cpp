@@ -1,0 +1,17 @@
+// The module's entry points, called by the host when it loads and unloads the module. The module
+// registers no commands: the add-on's command module creates its dialogs.
+#include "host/rx/rx.h"
+
+#define ROADDESIGNUI_EXPORT extern "C" __attribute__((visibility("default")))
+
+ROADDESIGNUI_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
+    if (message == AcRx::kInitAppMsg) {
+        if (auto* linker = dynamic_cast<AcRxDynamicLinker*>(acrxSysRegistry()->at(L"DynamicLinker"))) {
+            linker->unlockApplication(appId);
+            linker->registerAppMDIAware(appId);
+        }
+    }
+    return AcRx::kRetOK;
+}
+
+ROADDESIGNUI_EXPORT int acrxGetApiVersion() { return host::rx::kApiVersion; }
