@@ -1,5 +1,8 @@
 #include "module/records/road_data.h"
 
+#include "addon/fileutil/stdio_file.h"
+#include "addon/planbase/planbase.h"
+
 #include <charconv>
 #include <cwctype>
 #include <string_view>
@@ -91,6 +94,15 @@ int ParseRoadDataLines(const std::vector<std::wstring>& lines, RoadClassList& cl
     }
     closeClass();
     return classes.empty() ? 0 : 1;
+}
+
+int LoadRoadDataFile(RoadClassList& classes) {
+    fileutil::CVStdioFile file;
+    if (!file.Open(KS_PATH::VGetCommonKESTAPath() + L"config\\RoadDesignData.ss", fileutil::CVStdioFile::modeRead))
+        return 0;
+    std::vector<std::wstring> lines;
+    for (std::wstring line; file.ReadString(line);) lines.push_back(std::move(line));
+    return ParseRoadDataLines(lines, classes);
 }
 
 roadtables::Widths ToRecordOrder(const std::array<double, 9>& w) {

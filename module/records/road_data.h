@@ -37,6 +37,10 @@ using RoadClassList = std::vector<CRoadClassData>;
 // otherwise the list is replaced and 1 is returned when at least one class was read.
 int ParseRoadDataLines(const std::vector<std::wstring>& lines, RoadClassList& classes);
 
+// Reads "config\\RoadDesignData.ss" of the add-on's common folder, in whatever encoding it was
+// saved; the result is that of ParseRoadDataLines (0 and the list untouched when nothing was read).
+int LoadRoadDataFile(RoadClassList& classes);
+
 // The entry's widths in the order of ROADPARAM's width fields (roadtables::WidthSlot).
 roadtables::Widths ToRecordOrder(const std::array<double, 9>& acrossTheRoad);
 
