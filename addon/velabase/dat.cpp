@@ -40,4 +40,28 @@ int DeleteNamedObjDict(const wchar_t* dictionary, const wchar_t* key) {
     return db->removeEntry(dict, key) ? 1 : 0;
 }
 
+int GetSoftIds(host::ObjectId entity, const wchar_t* key, std::vector<host::ObjectId>& ids) {
+    ids.clear();
+    const host::Database* db = host::workingDatabase();
+    const host::DbObject* object = db && named(key) ? db->object(entity) : nullptr;
+    if (!object || object->extensionDictionary.isNull()) return 0;
+    const host::ValueChain* data = db->xrecordData(object->extensionDictionary, key);
+    if (!data) return 0;
+    for (const host::TypedValue& v : *data)
+        if (v.code() == 330 && db->object(v.handle())) ids.push_back(v.handle());
+    return 1;
+}
+
+int SetSoftIds(host::ObjectId entity, const wchar_t* key, const std::vector<host::ObjectId>& ids) {
+    host::Database* db = host::workingDatabase();
+    if (!db || !named(key) || !db->object(entity)) return 0;
+    const host::ObjectId dict = db->ensureExtensionDictionary(entity);
+    if (dict.isNull()) return 0;
+    const host::ObjectId existing = db->dictionaryEntry(dict, key);
+    if (!existing.isNull() && !db->get<host::Xrecord>(existing)) return 0;
+    host::ValueChain chain;
+    for (host::ObjectId id : ids) chain.emplace_back(330, id);
+    return db->setXrecord(dict, key, std::move(chain)).isNull() ? 0 : 1;
+}
+
 }  // namespace vela::dat

@@ -20,4 +20,11 @@ int AddNamedObjDict(const wchar_t* dictionary, const wchar_t* key, const resbuf*
 // Removes dictionary/key; non-zero when it was there.
 int DeleteNamedObjDict(const wchar_t* dictionary, const wchar_t* key);
 
+// Ids kept with an entity under a key: an xrecord in the entity's extension dictionary holding soft
+// pointers (group code 330). Non-zero when the entity holds the key; the ids are those of objects
+// still in the drawing, in stored order.
+int GetSoftIds(host::ObjectId entity, const wchar_t* key, std::vector<host::ObjectId>& ids);
+// Makes the entity hold exactly these ids under the key. Non-zero on success.
+int SetSoftIds(host::ObjectId entity, const wchar_t* key, const std::vector<host::ObjectId>& ids);
+
 }  // namespace vela::dat
