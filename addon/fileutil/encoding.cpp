@@ -36,13 +36,24 @@ std::optional<std::pair<char32_t, std::size_t>> utf8At(std::string_view s, std::
     return std::pair{c, len};
 }
 
-bool validUtf8(std::string_view s) {
+// Well-formed multi-byte sequences and bytes that start none, for telling UTF-8 from GBK.
+struct Utf8Census {
+    std::size_t multiByte = 0, invalid = 0;
+};
+
+Utf8Census utf8Census(std::string_view s) {
+    Utf8Census c;
     for (std::size_t i = 0; i < s.size();) {
         const auto seq = utf8At(s, i);
-        if (!seq) return false;
+        if (!seq) {
+            ++c.invalid;
+            ++i;
+            continue;
+        }
+        if (seq->second > 1) ++c.multiByte;
         i += seq->second;
     }
-    return true;
+    return c;
 }
 
 std::wstring decodeUtf8(std::string_view s, bool& exact) {
@@ -211,7 +222,9 @@ DecodedText DecodeText(std::string_view bytes) {
     } else if (startsWith(bytes, "\xFE\xFF")) {
         d.encoding = Encoding::Utf16BE;
         d.text = decodeUtf16(bytes.substr(2), true, d.exact);
-    } else if (validUtf8(bytes)) {
+    } else if (const Utf8Census c = utf8Census(bytes); c.invalid == 0 || c.invalid * 8 <= c.multiByte) {
+        // GBK text forms a well-formed UTF-8 sequence only now and then; UTF-8 text with a stray byte
+        // is still mostly well-formed sequences. The stray bytes read as U+FFFD.
         d.encoding = Encoding::Utf8;
         d.text = decodeUtf8(bytes, d.exact);
     } else {

@@ -19,7 +19,8 @@ struct DecodedText {
     bool exact = true;
 };
 
-// A byte-order mark decides; without one, text that is valid UTF-8 is UTF-8 and anything else GBK.
+// A byte-order mark decides; without one, text that is valid UTF-8 is UTF-8 (also when a few stray
+// bytes among many well-formed sequences break it), anything else GBK.
 DecodedText DecodeText(std::string_view bytes);
 
 // The text in the encoding (with its byte-order mark where it has one). False when a character has

@@ -207,6 +207,34 @@ bool CIniFile::SetValue(const std::wstring& section, const std::wstring& key, co
     return commit();
 }
 
+bool CIniFile::SetSection(const std::wstring& section, const std::vector<std::wstring>& keys,
+                          const std::vector<std::wstring>& values) {
+    refresh();
+    if (!IsWritable() || keys.size() != values.size() || !oneLine(section) || section.find(L']') != std::wstring::npos ||
+        trim(section).empty())
+        return false;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (!writableKey(keys[i]) || !oneLine(values[i])) return false;
+    auto header = findSection(section);
+    if (!header) {
+        if (!lines_.empty() && !trim(lines_.back()).empty()) lines_.emplace_back();
+        lines_.push_back(L"[" + std::wstring(trim(section)) + L"]");
+        header = static_cast<int>(lines_.size()) - 1;
+    }
+    int at = *header + 1;
+    const int end = sectionEnd(*header);
+    while (at < end && isComment(trim(lines_[static_cast<std::size_t>(at)]))) ++at;
+    // Blank lines before the next section stay, so the file keeps its spacing.
+    int tail = end;
+    while (tail > at && trim(lines_[static_cast<std::size_t>(tail - 1)]).empty()) --tail;
+    lines_.erase(lines_.begin() + at, lines_.begin() + tail);
+    std::vector<std::wstring> fresh;
+    for (std::size_t i = 0; i < keys.size(); ++i) fresh.push_back(std::wstring(trim(keys[i])) + L"=" + std::wstring(trim(values[i])));
+    lines_.insert(lines_.begin() + at, fresh.begin(), fresh.end());
+    dirty_ = true;
+    return commit();
+}
+
 bool CIniFile::DeleteKey(const std::wstring& section, const std::wstring& key) {
     refresh();
     if (!IsWritable()) return false;

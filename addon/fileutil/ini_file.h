@@ -40,6 +40,9 @@ public:
     // written as one line, when the file is not writable, or when saving fails (the change is then
     // dropped and the file on disk is as it was).
     bool SetValue(const std::wstring& section, const std::wstring& key, const std::wstring& value, bool create = true);
+    // Makes the section hold exactly these keys, in this order (creating it when missing); comment
+    // lines just under its header stay, the other lines of the section go.
+    bool SetSection(const std::wstring& section, const std::vector<std::wstring>& keys, const std::vector<std::wstring>& values);
     bool DeleteKey(const std::wstring& section, const std::wstring& key);
     bool DeleteSection(const std::wstring& section);
 

@@ -50,6 +50,10 @@ TEST(Encoding, UndecodableBytesReadAsReplacementAndAreFlagged) {
     EXPECT_EQ(gbk.encoding, Encoding::Gbk);
     EXPECT_EQ(gbk.text, L"ok道\uFFFD");
     EXPECT_FALSE(gbk.exact);
+    const DecodedText stray = DecodeText("[一板块道路]\nDEFAULT=22(3+16+3)\xFF\n人行道=3\n");
+    EXPECT_EQ(stray.encoding, Encoding::Utf8) << "a stray byte among many UTF-8 characters";
+    EXPECT_EQ(stray.text, L"[一板块道路]\nDEFAULT=22(3+16+3)\uFFFD\n人行道=3\n");
+    EXPECT_FALSE(stray.exact);
     const DecodedText odd = DecodeText("\xFF\xFE" "A");  // UTF-16 with half a unit left
     EXPECT_EQ(odd.text, L"\uFFFD");
     EXPECT_FALSE(odd.exact);
