@@ -1,0 +1,34 @@
+#pragma once
+// The block picker over a library drawing: the blocks a drawing file defines, and the choice of one.
+// Reading drawing files and showing the choice belong to other layers (the drawing-file reader and the
+// dialog framework), which register themselves here; until they do, nothing can be listed or chosen.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/db/database.h"
+
+namespace vela::dwglib {
+
+// Reads a drawing file into a database of its own; null when the file cannot be read.
+using DrawingReader = std::function<std::unique_ptr<host::Database>(const std::filesystem::path&)>;
+void SetDrawingReader(DrawingReader reader);
+
+// Shows the blocks (with previews when asked) and answers the chosen name, empty when cancelled.
+using BlockChooser = std::function<std::wstring(const std::wstring& file, const std::vector<std::wstring>& blocks,
+                                                const std::wstring& current, bool preview)>;
+void SetBlockChooser(BlockChooser chooser);
+
+// Non-zero and the names of the block definitions of a drawing (neither layouts nor anonymous "*"
+// blocks), in the drawing's order.
+int ListDwgBlockNames(const std::wstring& file, std::vector<std::wstring>& names);
+
+}  // namespace vela::dwglib
+
+// Lets the user choose a block of the library drawing, the current block chosen first. The block name
+// chosen, empty when cancelled or when the drawing holds no blocks. preview: show previews; the last
+// argument is reserved (pass 0).
+std::wstring VSelDwgBlkName(const std::wstring& file, const std::wstring& current, int preview, int reserved);
