@@ -1,0 +1,1092 @@
+// Reading: one pass over the tag stream builds the drawing and records where every object's tags lie
+// in the retained file; a second pass resolves what could only be known at the end (the named object
+// dictionary, fingerprints of objects that later sections completed, the handle seed).
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <new>
+#include <unordered_set>
+
+#include "host/dxf/dxf.h"
+#include "host/dxf/schema.h"
+#include "host/dxf/source.h"
+#include "host/dxf/tags.h"
+
+namespace host::dxf {
+
+namespace {
+
+using namespace detail;
+
+constexpr std::uint64_t kRootPending = std::numeric_limits<std::uint64_t>::max();
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::wstring upperW(std::wstring_view s) { return toUpper(s); }
+
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// Index of the tag after the "102 }" that closes the group opened at tags[i].
+std::size_t skipGroup(const std::vector<Tag>& tags, std::size_t i) {
+    for (std::size_t k = i + 1; k < tags.size(); ++k)
+        if (tags[k].code == 102 && trim(tags[k].value) == "}") return k + 1;
+    return tags.size();
+}
+
+class Reader {
+public:
+    explicit Reader(std::string bytes) : src_(std::make_shared<DrawingSource>()) {
+        src_->bytes = std::move(bytes);
+        data_ = src_->bytes;
+        db_ = std::make_unique<Database>(Database::Bare{});
+        src_->database = db_.get();
+    }
+
+    std::unique_ptr<Database> run();
+
+private:
+    // ---- tags --------------------------------------------------------------------------------
+    [[noreturn]] void truncated(std::string_view inside, std::uint32_t line) const {
+        throw ParseError(tr_.line(), "the file ends inside " + std::string(inside) + " begun on line " +
+                                         std::to_string(line) + " (truncated file?)");
+    }
+    Tag next(std::string_view inside, std::uint32_t line) {
+        Tag t;
+        if (!tr_.next(t)) truncated(inside, line);
+        return t;
+    }
+    // The tags after `first` up to the next code 0, which stays unread.
+    void collect(const Tag& first, std::vector<Tag>& into) {
+        into.push_back(first);
+        Tag t;
+        while (tr_.next(t)) {
+            if (t.code == 0) {
+                tr_.unread(t);
+                return;
+            }
+            into.push_back(t);
+        }
+        truncated(trim(first.value), first.line);
+    }
+    // Whether t ends the section; SECTION and EOF inside a section are errors.
+    bool endsSection(const Tag& t, const SectionSource& s, std::uint32_t line) const {
+        if (t.code != 0) return false;
+        const std::string_view v = trim(t.value);
+        if (v == "ENDSEC") return true;
+        if (v == "SECTION" || v == "EOF")
+            throw ParseError(t.line, "section " + s.name + " begun on line " + std::to_string(line) + " has no ENDSEC");
+        return false;
+    }
+
+    std::wstring decode(const Tag& t) const {
+        std::wstring out;
+        if (!codec().decode(t.value, out))
+            throw ParseError(t.line + 1, "broken multi-byte sequence: the text is not valid " + codec().name());
+        return out;
+    }
+    const Codec& codec() const { return *src_->codec; }
+
+    // ---- handles -----------------------------------------------------------------------------
+    std::uint64_t handleOf(const Tag& t) {
+        const std::uint64_t h = parseHandle(t);
+        if (h == 0) throw ParseError(t.line + 1, "handle 0 is not a valid handle");
+        if (h >= std::numeric_limits<std::uint64_t>::max() / 2)
+            throw ParseError(t.line + 1, "handle " + handleText(h) + " is out of range");
+        maxHandle_ = std::max(maxHandle_, h);
+        return h;
+    }
+    void reserveHandlesIn(const std::vector<Tag>& tags, std::size_t from = 0) {
+        for (std::size_t i = from; i < tags.size(); ++i) {
+            const Tag& t = tags[i];
+            if (t.code == 5 || t.code == 105) handleOf(t);
+            else if (t.code == 1001) src_->rawApplications.insert(upperW(decode(t)));
+        }
+    }
+    // Before the drawing gives an object a handle of its own, every handle the file uses is reserved.
+    void reserveAllHandles() {
+        if (allHandlesReserved_) return;
+        allHandlesReserved_ = true;
+        TagReader scan(data_, tr_.offset(), tr_.line());
+        std::uint64_t max = maxHandle_;
+        try {
+            Tag t;
+            while (scan.next(t)) {
+                if (t.code != 5 && t.code != 105) continue;
+                std::uint64_t h = 0;
+                try {
+                    h = parseHandle(t);
+                } catch (const ParseError&) {
+                    continue;  // reported where the reading gets to it
+                }
+                if (h < std::numeric_limits<std::uint64_t>::max() / 2) max = std::max(max, h);
+            }
+        } catch (const ParseError&) {
+        }
+        db_->reserveHandle(std::max(max, src_->handseed ? src_->handseed - 1 : 0));
+    }
+    void duplicate(std::uint64_t handle, std::uint32_t line) const {
+        throw ParseError(line, "handle " + handleText(handle) + " is used twice");
+    }
+
+    // The passthrough of an object read from `first` on; the span ends where the reader is now.
+    ObjectSource& newSource(std::uint64_t handle, const Tag& first) {
+        ObjectSource& s = src_->arena.add();
+        s.file = src_.get();
+        s.handle = handle;
+        s.span = {first.offset, tr_.offset()};
+        return s;
+    }
+    std::shared_ptr<const Passthrough> share(const ObjectSource& s) const {
+        return std::shared_ptr<const Passthrough>(src_, &s);
+    }
+
+    // ---- sections ----------------------------------------------------------------------------
+    void readHeader(SectionSource& s, std::uint32_t line);
+    void settleEncoding();
+    void readTables(SectionSource& s, std::uint32_t line);
+    void readTable(const Tag& first);
+    void readRecord(TableSource& table, const Tag& first);
+    void readBlocks(SectionSource& s, std::uint32_t line);
+    void readBlock(const Tag& first);
+    void readEntities(SectionSource& s, std::uint32_t line);
+    void readObjects(SectionSource& s, std::uint32_t line);
+    void readRaw(SectionSource& s, std::uint32_t line, bool scanHandles);
+    void ensureLayouts();
+    void finish();
+
+    // ---- objects -----------------------------------------------------------------------------
+    void readEntity(const Tag& first, ObjectId block);
+    bool readGeometry(Entity& e, std::string_view type);
+    template <class G>
+    void readFields(G& g, std::span<const Field<G>> fields, const Tag& t);
+    void readLwPolyline(Polyline& p, std::string_view type);
+    bool readPolyline2d(Polyline& p);
+    void readXData(std::size_t& i, std::vector<XDataEntry>& out);
+    std::optional<TypedValue> readValue(const std::vector<Tag>& tags, std::size_t& i, bool xdata);
+    void readDictionary(const Tag& first);
+    bool readXrecord(const Tag& first);
+    void keepRawObject(const Tag& first);
+
+    std::shared_ptr<DrawingSource> src_;
+    std::string_view data_;
+    TagReader tr_{std::string_view()};
+    std::unique_ptr<Database> db_;
+
+    std::vector<Tag> tags_;      // the entity or object being read
+    std::vector<Tag> subTags_;   // its vertices and attributes
+    std::vector<std::size_t> subStarts_;
+    std::uint64_t maxHandle_ = 0;
+    bool allHandlesReserved_ = false;
+    bool layoutsReady_ = false;
+    bool rootFound_ = false;
+    bool paperSpaceEntity_ = false;
+    std::vector<ObjectSource*> completeLater_;  // records and objects fingerprinted at the end
+    std::unordered_set<std::uint64_t> blocksSeen_;
+    std::string codePage_;
+};
+
+// ---- the file ---------------------------------------------------------------------------------
+
+std::unique_ptr<Database> Reader::run() {
+    if (data_.empty()) throw ParseError(0, "the file is empty");
+    if (startsWith(data_, "AutoCAD Binary DXF")) throw ParseError(0, "binary DXF files are not supported");
+    std::size_t start = 0;
+    if (startsWith(data_, "\xEF\xBB\xBF")) start = 3;
+    src_->prefix = {0, start};
+    const std::size_t firstLineEnd = data_.find('\n', start);
+    if (firstLineEnd != std::string_view::npos && firstLineEnd > 0 && data_[firstLineEnd - 1] == '\r') src_->eol = "\r\n";
+    tr_ = TagReader(data_, start, 1);
+
+    bool sawEof = false;
+    bool headerDone = false;
+    std::size_t pieceStart = start;
+    Tag t;
+    while (tr_.next(t)) {
+        if (t.code == 999) continue;  // a comment between sections stays with the section after it
+        if (t.is(0, "EOF")) {
+            src_->tail = {pieceStart, data_.size()};
+            sawEof = true;
+            break;
+        }
+        if (!t.is(0, "SECTION"))
+            throw ParseError(t.line, "SECTION or EOF was expected, found " + quoteValue(t.value) + " (group code " +
+                                         std::to_string(t.code) + ")");
+        const std::uint32_t line = t.line;
+        Tag name;
+        if (!tr_.next(name) || name.code != 2) throw ParseError(t.line, "a SECTION without its name");
+        SectionSource s;
+        s.name = upper(trim(name.value));
+        s.open = {pieceStart, tr_.offset()};
+        if (s.name == "HEADER") {
+            s.kind = SectionSource::Kind::Header;
+            readHeader(s, line);
+            headerDone = true;
+        } else {
+            if (!headerDone) {
+                settleEncoding();
+                headerDone = true;
+            }
+            if (s.name == "TABLES") {
+                s.kind = SectionSource::Kind::Tables;
+                readTables(s, line);
+            } else if (s.name == "BLOCKS") {
+                s.kind = SectionSource::Kind::Blocks;
+                ensureLayouts();
+                readBlocks(s, line);
+            } else if (s.name == "ENTITIES") {
+                s.kind = SectionSource::Kind::Entities;
+                ensureLayouts();
+                readEntities(s, line);
+            } else if (s.name == "OBJECTS") {
+                s.kind = SectionSource::Kind::Objects;
+                ensureLayouts();
+                readObjects(s, line);
+            } else {
+                readRaw(s, line, s.name != "CLASSES" && s.name != "THUMBNAILIMAGE");
+            }
+        }
+        src_->sections.push_back(std::move(s));
+        pieceStart = tr_.offset();
+    }
+    if (!sawEof) throw ParseError(tr_.line() > 1 ? tr_.line() - 1 : 0, "the file ends without EOF (truncated file?)");
+    if (!headerDone) settleEncoding();
+    finish();
+    return std::move(db_);
+}
+
+// ---- HEADER -------------------------------------------------------------------------------------
+
+void Reader::readHeader(SectionSource& s, std::uint32_t line) {
+    struct Pending {
+        HeaderEntry entry;
+        std::vector<Tag> values;
+        std::uint32_t line;
+    };
+    std::vector<Pending> entries;
+    Tag t;
+    for (;;) {
+        t = next("the HEADER section", line);
+        if (endsSection(t, s, line)) break;
+        if (t.code == 9) {
+            Pending p;
+            p.entry.name = upper(trim(t.value));
+            if (!p.entry.name.empty() && p.entry.name.front() == '$') p.entry.name.erase(0, 1);
+            p.entry.span.begin = t.offset;
+            p.line = t.line;
+            entries.push_back(std::move(p));
+        } else if (!entries.empty()) {
+            entries.back().values.push_back(t);
+        } else if (t.code != 999) {
+            throw ParseError(t.line, "a header variable name (group code 9) was expected, found group code " +
+                                         std::to_string(t.code));
+        }
+        if (!entries.empty()) entries.back().entry.span.end = tr_.offset();
+    }
+    s.close = {t.offset, tr_.offset()};
+
+    // The version and code page decide how every other value is decoded.
+    for (const Pending& p : entries) {
+        if (p.values.empty()) continue;
+        if (p.entry.name == "ACADVER") src_->acadver = std::string(trim(p.values.front().value));
+        if (p.entry.name == "DWGCODEPAGE") codePage_ = std::string(trim(p.values.front().value));
+    }
+    settleEncoding();
+
+    for (Pending& p : entries) {
+        HeaderEntry& e = p.entry;
+        const std::vector<Tag>& v = p.values;
+        if (v.empty()) {
+            src_->header.push_back(std::move(e));
+            continue;
+        }
+        e.code = v.front().code;
+        if (e.name == "HANDSEED") {
+            src_->handseed = parseHandle(v.front());
+            if (src_->handseed >= std::numeric_limits<std::uint64_t>::max() / 2)
+                throw ParseError(v.front().line + 1, "$HANDSEED " + handleText(src_->handseed) + " is out of range");
+            src_->header.push_back(std::move(e));
+            continue;
+        }
+        std::optional<VariableValue> value;
+        const int c = v.front().code;
+        if (v.size() == 1) {
+            switch (kindOfGroupCode(c)) {
+            case ValueKind::Int16: value = parseInt16(v[0]); break;
+            case ValueKind::Int32: value = parseInt32(v[0]); break;
+            case ValueKind::Real: value = parseReal(v[0]); break;
+            case ValueKind::String:
+            case ValueKind::Handle: value = decode(v[0]); break;
+            default: break;
+            }
+        } else if (c >= 10 && c <= 18 && v.size() <= 3 && v[1].code == c + 10 && (v.size() == 2 || v[2].code == c + 20)) {
+            Point3d pt{parseReal(v[0]), parseReal(v[1]), v.size() == 3 ? parseReal(v[2]) : 0.0};
+            value = pt;
+            e.twoD = v.size() == 2;
+        }
+        if (value && db_->variables().set(std::wstring(e.name.begin(), e.name.end()), *value)) e.value = value;
+        src_->header.push_back(std::move(e));
+    }
+    if (src_->handseed) db_->reserveHandle(src_->handseed - 1);
+}
+
+void Reader::settleEncoding() {
+    if (src_->codec) return;
+    if (src_->acadver.empty()) src_->acadver = "AC1009";  // files without a header are R12 or older
+    const std::string& v = src_->acadver;
+    int number = 0;
+    if (v.size() >= 6 && (v[0] == 'A' || v[0] == 'a') && (v[1] == 'C' || v[1] == 'c')) number = std::atoi(v.c_str() + 2);
+    if (number < 1006) throw ParseError(0, "$ACADVER " + quoteValue(v) + " is not a DXF version this program reads (R12 to R2018)");
+    src_->version = number;
+    src_->codec = Codec::forFile(v, codePage_);
+    if (!src_->codec) throw ParseError(0, "$DWGCODEPAGE " + quoteValue(codePage_) + " is not a code page this program knows");
+    src_->handles = !src_->r12() || db_->variables().getInt(L"HANDLING") != 0;
+}
+
+// ---- TABLES -------------------------------------------------------------------------------------
+
+void Reader::readTables(SectionSource& s, std::uint32_t line) {
+    Tag t;
+    for (;;) {
+        t = next("the TABLES section", line);
+        if (endsSection(t, s, line)) break;
+        if (t.is(0, "TABLE")) {
+            readTable(t);
+        } else if (t.code != 999) {
+            throw ParseError(t.line, "TABLE or ENDSEC was expected, found " + quoteValue(t.value) + " (group code " +
+                                         std::to_string(t.code) + ")");
+        }
+    }
+    s.close = {t.offset, tr_.offset()};
+}
+
+void Reader::readTable(const Tag& first) {
+    TableSource table;
+    tags_.clear();
+    collect(first, tags_);
+    for (const Tag& t : tags_)
+        if (t.code == 2 && table.name.empty()) table.name = upper(trim(t.value));
+    if (table.name.empty()) throw ParseError(first.line, "a TABLE without its name");
+    for (std::size_t i = 1; i < tags_.size(); ++i)
+        if (tags_[i].code == 5 || tags_[i].code == 105) table.handle = handleOf(tags_[i]);
+        else if (tags_[i].code == 102 && startsWith(trim(tags_[i].value), "{")) i = skipGroup(tags_, i) - 1;
+    table.head = {first.offset, tr_.offset()};
+    for (;;) {
+        const Tag t = next("table " + table.name, first.line);
+        if (t.is(0, "ENDTAB")) {
+            tags_.clear();
+            collect(t, tags_);
+            table.tail = {t.offset, tr_.offset()};
+            break;
+        }
+        if (t.code == 0 && (trim(t.value) == "ENDSEC" || trim(t.value) == "TABLE" || trim(t.value) == "EOF"))
+            throw ParseError(t.line, "table " + table.name + " begun on line " + std::to_string(first.line) + " has no ENDTAB");
+        readRecord(table, t);
+    }
+    if (table.name == "STYLE") {
+        // Text styles a written text may name; the table itself stays raw.
+        for (const Piece& p : table.records) {
+            TagReader r(data_, p.raw.begin);
+            Tag t;
+            while (r.offset() < p.raw.end && r.next(t))
+                if (t.code == 2) {
+                    src_->styleNames.insert(upperW(decode(t)));
+                    break;
+                }
+        }
+    }
+    src_->tables.push_back(std::move(table));
+}
+
+void Reader::readRecord(TableSource& table, const Tag& first) {
+    tags_.clear();
+    collect(first, tags_);
+    const std::string type = upper(trim(first.value));
+    std::unique_ptr<SymbolRecord> record;
+    if (table.name == "LAYER" && type == "LAYER") record = std::make_unique<LayerRecord>();
+    else if (table.name == "LTYPE" && type == "LTYPE") record = std::make_unique<LinetypeRecord>();
+    else if (table.name == "APPID" && type == "APPID") record = std::make_unique<RegAppRecord>();
+    else if (table.name == "BLOCK_RECORD" && type == "BLOCK_RECORD") record = std::make_unique<BlockRecord>();
+
+    Piece piece;
+    piece.raw = {first.offset, tr_.offset()};
+    if (!record) {
+        reserveHandlesIn(tags_, 1);
+        table.records.push_back(piece);
+        return;
+    }
+    std::uint64_t handle = 0;
+    for (std::size_t i = 1; i < tags_.size(); ++i) {
+        const Tag& t = tags_[i];
+        switch (t.code) {
+        case 5:
+        case 105: handle = handleOf(t); break;
+        case 2: record->name = decode(t); break;
+        case 102:
+            if (trim(t.value) == "{ACAD_XDICTIONARY") {
+                for (std::size_t k = i + 1; k < tags_.size() && tags_[k].code != 102; ++k)
+                    if (tags_[k].code == 360) record->extensionDictionary = ObjectId(parseHandle(tags_[k]));
+            }
+            if (startsWith(trim(t.value), "{")) i = skipGroup(tags_, i) - 1;
+            break;
+        case 1001: src_->rawApplications.insert(upperW(decode(t))); break;
+        default:
+            if (auto* layer = dynamic_cast<LayerRecord*>(record.get())) {
+                if (t.code == 62) layer->color = parseInt16(t);
+                else if (t.code == 70) layer->flags = parseInt16(t);
+                else if (t.code == 6) layer->linetype = decode(t);
+            } else if (auto* lt = dynamic_cast<LinetypeRecord*>(record.get())) {
+                if (t.code == 3) lt->description = decode(t);
+                else if (t.code == 49) lt->pattern.push_back(parseReal(t));
+            }
+        }
+    }
+    if (record->name.empty()) throw ParseError(first.line, type + " record without a name (group code 2)");
+    if (handle == 0) reserveAllHandles();
+    else if (db_->object(ObjectId(handle), true)) duplicate(handle, first.line);
+    ObjectSource& os = newSource(handle, first);
+    record->passthrough = share(os);
+    const ObjectId id = db_->addRecord(std::move(record), handle);
+    if (id.isNull()) {
+        // A second record of the same name: the drawing cannot hold it, the file keeps it.
+        os.file = nullptr;
+        table.records.push_back(piece);
+        return;
+    }
+    os.handle = id.handle();
+    completeLater_.push_back(&os);
+    piece.modelled = true;
+    piece.handle = id.handle();
+    table.records.push_back(piece);
+}
+
+// The standard objects must exist before entities are added: the model space decides what is indexed.
+void Reader::ensureLayouts() {
+    if (layoutsReady_) return;
+    layoutsReady_ = true;
+    const bool complete = !db_->findRecord(SymbolTable::Layer, L"0").isNull() &&
+                          !db_->findRecord(SymbolTable::Linetype, L"ByBlock").isNull() &&
+                          !db_->findRecord(SymbolTable::Linetype, L"ByLayer").isNull() &&
+                          !db_->findRecord(SymbolTable::Linetype, L"Continuous").isNull() &&
+                          !db_->findRecord(SymbolTable::RegApp, L"ACAD").isNull() &&
+                          !db_->findRecord(SymbolTable::BlockRecord, kModelSpace).isNull() &&
+                          !db_->findRecord(SymbolTable::BlockRecord, kPaperSpace).isNull();
+    if (!complete) reserveAllHandles();
+    // The named object dictionary comes with the OBJECTS section; until then a placeholder keeps the
+    // drawing from making one of its own.
+    db_->setNamedObjectsDictionary(ObjectId(kRootPending));
+    db_->addStandardObjects();
+}
+
+// ---- BLOCKS -------------------------------------------------------------------------------------
+
+void Reader::readBlocks(SectionSource& s, std::uint32_t line) {
+    Tag t;
+    for (;;) {
+        t = next("the BLOCKS section", line);
+        if (endsSection(t, s, line)) break;
+        if (t.is(0, "BLOCK")) readBlock(t);
+        else if (t.code != 999)
+            throw ParseError(t.line, "BLOCK or ENDSEC was expected, found " + quoteValue(t.value) + " (group code " +
+                                         std::to_string(t.code) + ")");
+    }
+    s.close = {t.offset, tr_.offset()};
+}
+
+void Reader::readBlock(const Tag& first) {
+    tags_.clear();
+    collect(first, tags_);
+    BlockSource block;
+    block.begin = {first.offset, tr_.offset()};
+    std::wstring name;
+    std::string_view nameBytes;
+    std::uint64_t owner = 0;
+    Point3d base;
+    for (std::size_t i = 1; i < tags_.size(); ++i) {
+        const Tag& t = tags_[i];
+        switch (t.code) {
+        case 5: handleOf(t); break;
+        case 330:
+            if (owner == 0) owner = parseHandle(t);
+            break;
+        case 2:
+            name = decode(t);
+            nameBytes = trim(t.value);
+            break;
+        case 10: base.x = parseReal(t); break;
+        case 20: base.y = parseReal(t); break;
+        case 30: base.z = parseReal(t); break;
+        case 102:
+            if (startsWith(trim(t.value), "{")) i = skipGroup(tags_, i) - 1;
+            break;
+        case 1001: src_->rawApplications.insert(upperW(decode(t))); break;
+        default: break;
+        }
+    }
+    if (name.empty()) throw ParseError(first.line, "BLOCK without a name (group code 2)");
+
+    ObjectId record;
+    if (owner && db_->get<BlockRecord>(ObjectId(owner))) record = ObjectId(owner);
+    if (record.isNull()) {
+        // R12 names the layouts with a dollar sign.
+        const std::wstring up = upperW(name);
+        if (up == L"$MODEL_SPACE") record = db_->modelSpace();
+        else if (up == L"$PAPER_SPACE") record = db_->paperSpace();
+        else record = db_->findRecord(SymbolTable::BlockRecord, name);
+    }
+    if (record.isNull()) {
+        reserveAllHandles();
+        auto r = std::make_unique<BlockRecord>();
+        r->name = name;
+        record = db_->addRecord(std::move(r));
+    }
+    if (!blocksSeen_.insert(record.handle()).second)
+        throw ParseError(first.line, "block " + quoteValue(nameBytes) + " is defined twice");
+    block.record = record.handle();
+    if (auto* r = db_->getForWrite<BlockRecord>(record)) r->basePoint = base;
+
+    for (;;) {
+        const Tag t = next("block definition", first.line);
+        if (t.is(0, "ENDBLK")) {
+            tags_.clear();
+            collect(t, tags_);
+            reserveHandlesIn(tags_, 1);
+            block.end = {t.offset, tr_.offset()};
+            break;
+        }
+        if (t.code == 0 && (trim(t.value) == "ENDSEC" || trim(t.value) == "BLOCK" || trim(t.value) == "EOF"))
+            throw ParseError(t.line, "the block begun on line " + std::to_string(first.line) + " has no ENDBLK");
+        if (t.code != 0) throw ParseError(t.line, "an entity was expected, found group code " + std::to_string(t.code));
+        readEntity(t, record);
+    }
+    src_->blocks.push_back(block);
+}
+
+// ---- ENTITIES -----------------------------------------------------------------------------------
+
+void Reader::readEntities(SectionSource& s, std::uint32_t line) {
+    Tag t;
+    for (;;) {
+        t = next("the ENTITIES section", line);
+        if (endsSection(t, s, line)) break;
+        if (t.code == 999) continue;
+        if (t.code != 0) throw ParseError(t.line, "an entity was expected, found group code " + std::to_string(t.code));
+        readEntity(t, {});
+    }
+    s.close = {t.offset, tr_.offset()};
+}
+
+void Reader::readEntity(const Tag& first, ObjectId block) {
+    const std::string type = std::string(trim(first.value));
+    tags_.clear();
+    collect(first, tags_);
+    subTags_.clear();
+    subStarts_.clear();
+    if (type == "POLYLINE" || type == "INSERT") {
+        // Vertices or attributes follow, closed by SEQEND.
+        Tag t;
+        while (tr_.next(t)) {
+            const std::string_view sub = trim(t.value);
+            if (sub == "VERTEX" || sub == "ATTRIB") {
+                subStarts_.push_back(subTags_.size());
+                collect(t, subTags_);
+            } else if (sub == "SEQEND") {
+                subStarts_.push_back(subTags_.size());
+                collect(t, subTags_);
+                break;
+            } else {
+                tr_.unread(t);
+                break;
+            }
+        }
+    }
+
+    Entity e;
+    std::uint64_t handle = 0;
+    paperSpaceEntity_ = false;
+    bool common = true;  // in AcDbEntity, or in an entity without subclass markers
+    std::size_t xdataAt = tags_.size();
+    for (std::size_t i = 1; i < tags_.size(); ++i) {
+        const Tag& t = tags_[i];
+        switch (t.code) {
+        case 5:
+            if (handle == 0) handle = handleOf(t);
+            break;
+        case 100: common = trim(t.value) == "AcDbEntity"; break;
+        case 102:
+            if (trim(t.value) == "{ACAD_XDICTIONARY") {
+                for (std::size_t k = i + 1; k < tags_.size() && tags_[k].code != 102; ++k)
+                    if (tags_[k].code == 360) e.extensionDictionary = ObjectId(parseHandle(tags_[k]));
+            }
+            if (startsWith(trim(t.value), "{")) i = skipGroup(tags_, i) - 1;
+            break;
+        case 1001: xdataAt = i; i = tags_.size(); break;
+        case 8:
+            if (common) e.layer = decode(t);
+            break;
+        case 6:
+            if (common) e.linetype = decode(t);
+            break;
+        case 62:
+            if (common) e.color = parseInt16(t);
+            break;
+        case 67:
+            if (common) paperSpaceEntity_ = parseInt16(t) == 1;
+            break;
+        default: break;
+        }
+    }
+    if (!readGeometry(e, type)) e.geometry = OtherEntity{std::wstring(type.begin(), type.end())};
+    if (xdataAt < tags_.size()) readXData(xdataAt, e.xdata);
+    for (std::size_t k = 0; k < subTags_.size(); ++k) {
+        const Tag& t = subTags_[k];
+        if (t.code == 5) handleOf(t);
+        else if (t.code == 1001) src_->rawApplications.insert(upperW(decode(t)));
+    }
+
+    if (block.isNull()) block = paperSpaceEntity_ ? db_->paperSpace() : db_->modelSpace();
+    if (handle == 0) reserveAllHandles();
+    ObjectSource& os = newSource(handle, first);
+    os.fingerprint = fingerprint(e);
+    e.passthrough = share(os);
+    const ObjectId id = db_->addEntity(std::move(e), block, handle);
+    if (id.isNull()) duplicate(handle, first.line);
+    os.handle = id.handle();
+}
+
+template <class G>
+void Reader::readFields(G& g, std::span<const Field<G>> fields, const Tag& t) {
+    const Field<G>* f = fieldFor(fields, t.code);
+    if (!f) return;
+    switch (f->kind) {
+    case FieldKind::Point: {
+        Point3d& p = g.*f->point;
+        const double v = parseReal(t);
+        (t.code == f->code ? p.x : t.code == f->code + 10 ? p.y : p.z) = v;
+        break;
+    }
+    case FieldKind::Component: coordinate(g.*f->point, f->component) = parseReal(t); break;
+    case FieldKind::Real: g.*f->real = parseReal(t); break;
+    case FieldKind::Angle: g.*f->real = parseReal(t) * (kPi / 180); break;
+    case FieldKind::Int: g.*f->integer = parseInt16(t); break;
+    case FieldKind::String: g.*f->text = decode(t); break;
+    }
+}
+
+bool Reader::readGeometry(Entity& e, std::string_view type) {
+    auto walk = [&](auto& g, auto fields) {
+        bool inEntity = false;  // the AcDbEntity subclass holds none of the geometry
+        for (std::size_t i = 1; i < tags_.size(); ++i) {
+            const Tag& t = tags_[i];
+            if (t.code == 1001) break;
+            if (t.code == 100) inEntity = trim(t.value) == "AcDbEntity";
+            else if (t.code == 102 && startsWith(trim(t.value), "{")) i = skipGroup(tags_, i) - 1;
+            else if (!inEntity) readFields(g, fields, t);
+        }
+    };
+    if (type == "LINE") {
+        Line g;
+        walk(g, lineFields());
+        e.geometry = g;
+    } else if (type == "ARC") {
+        Arc g;
+        walk(g, arcFields());
+        e.geometry = g;
+    } else if (type == "CIRCLE") {
+        Circle g;
+        walk(g, circleFields());
+        e.geometry = g;
+    } else if (type == "TEXT") {
+        Text g;
+        walk(g, textFields());
+        e.geometry = std::move(g);
+    } else if (type == "INSERT") {
+        BlockReference g;
+        walk(g, insertFields());
+        e.geometry = std::move(g);
+    } else if (type == "LWPOLYLINE") {
+        Polyline g;
+        readLwPolyline(g, type);
+        e.geometry = std::move(g);
+    } else if (type == "POLYLINE") {
+        Polyline g;
+        if (!readPolyline2d(g)) return false;
+        e.geometry = std::move(g);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void Reader::readLwPolyline(Polyline& p, std::string_view type) {
+    long long declared = -1;
+    std::uint32_t declaredLine = 0;
+    bool inEntity = false;
+    for (std::size_t i = 1; i < tags_.size(); ++i) {
+        const Tag& t = tags_[i];
+        if (t.code == 1001) break;
+        if (t.code == 100) {
+            inEntity = trim(t.value) == "AcDbEntity";
+            continue;
+        }
+        if (t.code == 102 && startsWith(trim(t.value), "{")) {
+            i = skipGroup(tags_, i) - 1;
+            continue;
+        }
+        if (inEntity) continue;
+        switch (t.code) {
+        case 90:
+            declared = parseInt32(t);
+            declaredLine = t.line;
+            if (declared < 0) throw ParseError(t.line + 1, "a negative vertex count");
+            p.vertices.reserve(static_cast<std::size_t>(std::min<long long>(declared, static_cast<long long>(tags_.size()))));
+            break;
+        case 70: p.closed = (parseInt16(t) & 1) != 0; break;
+        case 38: p.elevation = parseReal(t); break;
+        case 43: p.constantWidth = parseReal(t); break;
+        case 10: p.vertices.push_back({{parseReal(t), 0, 0}, 0, 0, 0}); break;
+        case 20:
+        case 40:
+        case 41:
+        case 42: {
+            if (p.vertices.empty())
+                throw ParseError(t.line, "group code " + std::to_string(t.code) + " before the first vertex of the " +
+                                             std::string(type));
+            PolylineVertex& v = p.vertices.back();
+            const double d = parseReal(t);
+            if (t.code == 20) v.point.y = d;
+            else if (t.code == 40) v.startWidth = d;
+            else if (t.code == 41) v.endWidth = d;
+            else v.bulge = d;
+            break;
+        }
+        default: break;
+        }
+    }
+    if (declared >= 0 && static_cast<std::size_t>(declared) != p.vertices.size())
+        throw ParseError(declaredLine + 1, std::string(type) + " declares " + std::to_string(declared) +
+                                               " vertices but holds " + std::to_string(p.vertices.size()));
+}
+
+// The older polyline, modelled when it is a plain two-dimensional one; curve-fitted, spline-fitted,
+// 3D polylines and meshes stay whole as they were read.
+bool Reader::readPolyline2d(Polyline& p) {
+    constexpr int kNot2d = 2 | 4 | 8 | 16 | 64;
+    bool inEntity = false;
+    for (std::size_t i = 1; i < tags_.size(); ++i) {
+        const Tag& t = tags_[i];
+        if (t.code == 1001) break;
+        if (t.code == 100) inEntity = trim(t.value) == "AcDbEntity";
+        else if (t.code == 102 && startsWith(trim(t.value), "{")) i = skipGroup(tags_, i) - 1;
+        else if (inEntity) continue;
+        else if (t.code == 70) {
+            const int flags = parseInt16(t);
+            if (flags & kNot2d) return false;
+            p.closed = (flags & 1) != 0;
+        } else if (t.code == 30) p.elevation = parseReal(t);
+    }
+    p.legacy2d = true;
+    for (std::size_t s = 0; s < subStarts_.size(); ++s) {
+        const std::size_t from = subStarts_[s];
+        const std::size_t to = s + 1 < subStarts_.size() ? subStarts_[s + 1] : subTags_.size();
+        if (trim(subTags_[from].value) != "VERTEX") continue;
+        PolylineVertex v;
+        for (std::size_t k = from + 1; k < to; ++k) {
+            const Tag& t = subTags_[k];
+            if (t.code == 1001) break;
+            switch (t.code) {
+            case 10: v.point.x = parseReal(t); break;
+            case 20: v.point.y = parseReal(t); break;
+            case 30: v.point.z = parseReal(t); break;
+            case 40: v.startWidth = parseReal(t); break;
+            case 41: v.endWidth = parseReal(t); break;
+            case 42: v.bulge = parseReal(t); break;
+            case 70:
+                // Fit and spline vertices and those of 3D shapes: not a plain polyline.
+                if (parseInt16(t) & (1 | 8 | 16 | 32 | 64 | 128)) return false;
+                break;
+            default: break;
+            }
+        }
+        p.vertices.push_back(v);
+    }
+    return true;
+}
+
+// ---- values -------------------------------------------------------------------------------------
+
+std::optional<TypedValue> Reader::readValue(const std::vector<Tag>& tags, std::size_t& i, bool xdata) {
+    const Tag& t = tags[i];
+    const int c = t.code;
+    switch (kindOfGroupCode(c)) {
+    case ValueKind::Int16: ++i; return TypedValue(c, parseInt16(t));
+    case ValueKind::Int32: ++i; return TypedValue(c, parseInt32(t));
+    case ValueKind::Real: ++i; return TypedValue(c, parseReal(t));
+    case ValueKind::String: ++i; return TypedValue(c, decode(t));
+    case ValueKind::Handle: ++i; return TypedValue(c, ObjectId(parseHandle(t)));
+    case ValueKind::Point: {
+        const bool first = (c >= 10 && c <= 18) || (c >= 110 && c <= 112) || c == 210 || (c >= 1010 && c <= 1013);
+        if (!first) {
+            if (xdata) throw ParseError(t.line, "group code " + std::to_string(c) + " without the x value before it");
+            return std::nullopt;
+        }
+        Point3d p{parseReal(t), 0, 0};
+        if (i + 1 >= tags.size() || tags[i + 1].code != c + 10)
+            throw ParseError(t.line, "group code " + std::to_string(c) + " is not followed by its y value (group code " +
+                                         std::to_string(c + 10) + ")");
+        p.y = parseReal(tags[i + 1]);
+        i += 2;
+        if (i < tags.size() && tags[i].code == c + 20) p.z = parseReal(tags[i++]);
+        return TypedValue(c, p);
+    }
+    default:
+        if (xdata) throw ParseError(t.line, "group code " + std::to_string(c) + " cannot be part of extended data");
+        return std::nullopt;
+    }
+}
+
+void Reader::readXData(std::size_t& i, std::vector<XDataEntry>& out) {
+    while (i < tags_.size()) {
+        const Tag& t = tags_[i];
+        if (t.code != 1001) throw ParseError(t.line, "group code " + std::to_string(t.code) + " after the extended data");
+        XDataEntry x;
+        x.application = decode(t);
+        if (x.application.empty()) throw ParseError(t.line + 1, "extended data without an application name");
+        ++i;
+        while (i < tags_.size() && tags_[i].code != 1001) {
+            if (tags_[i].code < 1000)
+                throw ParseError(tags_[i].line, "group code " + std::to_string(tags_[i].code) + " inside extended data");
+            x.values.push_back(*readValue(tags_, i, true));
+        }
+        out.push_back(std::move(x));
+    }
+}
+
+// ---- OBJECTS ------------------------------------------------------------------------------------
+
+void Reader::readObjects(SectionSource& s, std::uint32_t line) {
+    Tag t;
+    for (;;) {
+        t = next("the OBJECTS section", line);
+        if (endsSection(t, s, line)) break;
+        if (t.code == 999) continue;
+        if (t.code != 0) throw ParseError(t.line, "an object was expected, found group code " + std::to_string(t.code));
+        const std::string_view type = trim(t.value);
+        if (type == "DICTIONARY") readDictionary(t);
+        else if (type != "XRECORD" || !readXrecord(t)) keepRawObject(t);
+    }
+    s.close = {t.offset, tr_.offset()};
+}
+
+void Reader::keepRawObject(const Tag& first) {
+    if (tags_.empty() || tags_.front().offset != first.offset) {
+        tags_.clear();
+        collect(first, tags_);
+    }
+    Piece piece;
+    piece.raw = {first.offset, tr_.offset()};
+    bool head = true;
+    for (std::size_t i = 1; i < tags_.size(); ++i) {
+        const Tag& t = tags_[i];
+        if (t.code == 100) head = false;
+        else if (t.code == 5 && piece.handle == 0) piece.handle = handleOf(t);
+        else if (t.code == 105) handleOf(t);
+        else if (t.code == 330 && head && piece.owner == 0) piece.owner = parseHandle(t);
+        else if (t.code == 340 && trim(first.value) == "ACDBDICTIONARYWDFLT") src_->plotStyleNormal = parseHandle(t);
+        else if (t.code == 1001) src_->rawApplications.insert(upperW(decode(t)));
+    }
+    src_->objects.push_back(piece);
+}
+
+void Reader::readDictionary(const Tag& first) {
+    tags_.clear();
+    collect(first, tags_);
+    auto dict = std::make_unique<Dictionary>();
+    std::uint64_t handle = 0, owner = 0;
+    bool head = true;
+    std::wstring name;
+    bool named = false;
+    for (std::size_t i = 1; i < tags_.size(); ++i) {
+        const Tag& t = tags_[i];
+        switch (t.code) {
+        case 5:
+            if (handle == 0) handle = handleOf(t);
+            break;
+        case 330:
+            if (head && owner == 0) owner = parseHandle(t);
+            break;
+        case 100: head = false; break;
+        case 102:
+            if (trim(t.value) == "{ACAD_XDICTIONARY") {
+                for (std::size_t k = i + 1; k < tags_.size() && tags_[k].code != 102; ++k)
+                    if (tags_[k].code == 360) dict->extensionDictionary = ObjectId(parseHandle(tags_[k]));
+            }
+            if (startsWith(trim(t.value), "{")) i = skipGroup(tags_, i) - 1;
+            break;
+        case 3:
+            name = decode(t);
+            named = true;
+            break;
+        case 350:
+        case 360:
+            if (named) dict->set(name, ObjectId(parseHandle(t)));
+            named = false;
+            break;
+        case 1001: src_->rawApplications.insert(upperW(decode(t))); break;
+        default: break;
+        }
+    }
+    if (handle == 0) reserveAllHandles();
+    else if (db_->object(ObjectId(handle), true)) duplicate(handle, first.line);
+    ObjectSource& os = newSource(handle, first);
+    dict->passthrough = share(os);
+    const ObjectId id = db_->addObject(std::move(dict), ObjectId(owner), handle);
+    if (id.isNull()) duplicate(handle, first.line);
+    os.handle = id.handle();
+    completeLater_.push_back(&os);
+    // The first dictionary of the section is the root of the named objects.
+    if (!rootFound_) {
+        rootFound_ = true;
+        db_->setNamedObjectsDictionary(id);
+    }
+    Piece piece;
+    piece.modelled = true;
+    piece.handle = id.handle();
+    src_->objects.push_back(piece);
+}
+
+bool Reader::readXrecord(const Tag& first) {
+    tags_.clear();
+    collect(first, tags_);
+    auto xrec = std::make_unique<Xrecord>();
+    std::uint64_t handle = 0, owner = 0;
+    std::size_t i = 1;
+    const bool marked = std::any_of(tags_.begin(), tags_.end(),
+                                    [](const Tag& t) { return t.code == 100 && trim(t.value) == "AcDbXrecord"; });
+    if (!marked) return false;  // without its subclass marker the data cannot be told from the header
+    for (; i < tags_.size(); ++i) {
+        const Tag& t = tags_[i];
+        if (t.code == 100 && trim(t.value) == "AcDbXrecord") {
+            ++i;
+            break;
+        }
+        if (t.code == 5 && handle == 0) handle = handleOf(t);
+        else if (t.code == 330 && owner == 0) owner = parseHandle(t);
+        else if (t.code == 102) {
+            if (trim(t.value) == "{ACAD_XDICTIONARY")
+                for (std::size_t k = i + 1; k < tags_.size() && tags_[k].code != 102; ++k)
+                    if (tags_[k].code == 360) xrec->extensionDictionary = ObjectId(parseHandle(tags_[k]));
+            if (startsWith(trim(t.value), "{")) i = skipGroup(tags_, i) - 1;
+        }
+    }
+    if (i < tags_.size() && tags_[i].code == 280) ++i;  // the cloning flag comes first
+    while (i < tags_.size()) {
+        auto v = readValue(tags_, i, false);
+        if (!v) return false;  // a value the drawing cannot hold: the object stays raw
+        xrec->data.push_back(std::move(*v));
+    }
+    if (handle == 0) reserveAllHandles();
+    else if (db_->object(ObjectId(handle), true)) duplicate(handle, first.line);
+    ObjectSource& os = newSource(handle, first);
+    xrec->passthrough = share(os);
+    const ObjectId id = db_->addObject(std::move(xrec), ObjectId(owner), handle);
+    if (id.isNull()) duplicate(handle, first.line);
+    os.handle = id.handle();
+    completeLater_.push_back(&os);
+    Piece piece;
+    piece.modelled = true;
+    piece.handle = id.handle();
+    src_->objects.push_back(piece);
+    return true;
+}
+
+// ---- other sections -----------------------------------------------------------------------------
+
+void Reader::readRaw(SectionSource& s, std::uint32_t line, bool scanHandles) {
+    s.kind = SectionSource::Kind::Raw;
+    s.whole.begin = s.open.begin;
+    Tag t;
+    for (;;) {
+        t = next("the " + s.name + " section", line);
+        if (endsSection(t, s, line)) break;
+        if (!scanHandles) continue;
+        if (t.code == 5 || t.code == 105) handleOf(t);
+    }
+    s.whole.end = tr_.offset();
+}
+
+// ---- the second pass ----------------------------------------------------------------------------
+
+void Reader::finish() {
+    if (!layoutsReady_) ensureLayouts();
+    if (db_->namedObjectsDictionary().handle() == kRootPending) {
+        reserveAllHandles();
+        db_->setNamedObjectsDictionary({});
+        db_->addStandardObjects();
+    }
+    const std::uint64_t seed = src_->handseed ? src_->handseed - 1 : 0;
+    db_->reserveHandle(std::max(maxHandle_, seed));
+    src_->noHandleBefore = std::max(maxHandle_ + 1, src_->handseed);
+    for (ObjectSource* os : completeLater_)
+        if (const DbObject* o = db_->object(ObjectId(os->handle))) os->fingerprint = fingerprint(*o);
+    src_->revision = db_->revision();
+    db_->passthrough = src_;
+}
+
+ReadResult failure(const std::string& where, const ParseError& e) {
+    ReadResult r;
+    r.line = e.line();
+    r.error = where;
+    if (e.line() > 0) r.error += (where.empty() ? "" : ": ") + std::string("line ") + std::to_string(e.line());
+    r.error += (r.error.empty() ? "" : ": ") + std::string(e.what());
+    return r;
+}
+
+ReadResult readBuffer(std::string bytes, const std::string& where) {
+    try {
+        Reader reader(std::move(bytes));
+        ReadResult r;
+        r.database = reader.run();
+        return r;
+    } catch (const ParseError& e) {
+        return failure(where, e);
+    } catch (const std::bad_alloc&) {
+        return failure(where, ParseError(0, "not enough memory to read the drawing"));
+    }
+}
+
+}  // namespace
+
+ReadResult readDrawingFromMemory(std::string_view text) { return readBuffer(std::string(text), {}); }
+ReadResult readDrawingFromMemory(std::string&& text) { return readBuffer(std::move(text), {}); }
+
+ReadResult readDrawing(const std::filesystem::path& path) {
+    const std::string where = path.string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return failure(where, ParseError(0, std::string("cannot open the file: ") + std::strerror(errno)));
+    std::string bytes;
+    try {
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size > 0) {
+            bytes.resize(static_cast<std::size_t>(size));
+            in.read(bytes.data(), size);
+            if (in.gcount() != size) return failure(where, ParseError(0, "the file could not be read to its end"));
+        } else {
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    } catch (const std::bad_alloc&) {
+        return failure(where, ParseError(0, "the file is too large to be read into memory"));
+    }
+    if (in.bad()) return failure(where, ParseError(0, "the file could not be read"));
+    return readBuffer(std::move(bytes), where);
+}
+
+}  // namespace host::dxf

@@ -1,0 +1,212 @@
+#include "host/dxf/schema.h"
+
+#include <bit>
+#include <cstring>
+
+namespace host::dxf::detail {
+
+namespace {
+
+using K = FieldKind;
+
+constexpr Field<Line> kLine[] = {
+    {.code = 10, .section = 1, .kind = K::Point, .point = &Line::start},
+    {.code = 11, .section = 1, .kind = K::Point, .point = &Line::end},
+};
+
+constexpr Field<Circle> kCircle[] = {
+    {.code = 10, .section = 1, .kind = K::Point, .point = &Circle::center},
+    {.code = 40, .section = 1, .kind = K::Real, .real = &Circle::radius},
+};
+
+constexpr Field<Arc> kArc[] = {
+    {.code = 10, .section = 1, .kind = K::Point, .point = &Arc::center},
+    {.code = 40, .section = 1, .kind = K::Real, .real = &Arc::radius},
+    {.code = 50, .section = 2, .kind = K::Angle, .real = &Arc::startAngle},
+    {.code = 51, .section = 2, .kind = K::Angle, .real = &Arc::endAngle},
+};
+
+constexpr Field<Text> kText[] = {
+    {.code = 10, .section = 1, .kind = K::Point, .point = &Text::position},
+    {.code = 40, .section = 1, .kind = K::Real, .real = &Text::height},
+    {.code = 1, .section = 1, .kind = K::String, .text = &Text::value},
+    {.code = 50, .section = 1, .kind = K::Angle, .real = &Text::rotation, .optional = true},
+    {.code = 41, .section = 1, .kind = K::Real, .real = &Text::widthFactor, .optional = true, .fallback = 1},
+    {.code = 7, .section = 1, .kind = K::String, .text = &Text::style, .optional = true, .fallbackText = L"Standard"},
+    {.code = 72, .section = 1, .kind = K::Int, .integer = &Text::horizontalAlignment, .optional = true},
+    {.code = 11, .section = 1, .kind = K::Point, .point = &Text::alignmentPoint, .optional = true},
+    {.code = 73, .section = 2, .kind = K::Int, .integer = &Text::verticalAlignment, .optional = true},
+};
+
+constexpr Field<BlockReference> kInsert[] = {
+    {.code = 2, .section = 1, .kind = K::String, .text = &BlockReference::blockName},
+    {.code = 10, .section = 1, .kind = K::Point, .point = &BlockReference::position},
+    {.code = 41, .section = 1, .kind = K::Component, .point = &BlockReference::scale, .component = 0, .optional = true, .fallback = 1},
+    {.code = 42, .section = 1, .kind = K::Component, .point = &BlockReference::scale, .component = 1, .optional = true, .fallback = 1},
+    {.code = 43, .section = 1, .kind = K::Component, .point = &BlockReference::scale, .component = 2, .optional = true, .fallback = 1},
+    {.code = 50, .section = 1, .kind = K::Angle, .real = &BlockReference::rotation, .optional = true},
+};
+
+constexpr std::string_view kLineMarkers[] = {"AcDbEntity", "AcDbLine"};
+constexpr std::string_view kArcMarkers[] = {"AcDbEntity", "AcDbCircle", "AcDbArc"};
+constexpr std::string_view kCircleMarkers[] = {"AcDbEntity", "AcDbCircle"};
+constexpr std::string_view kTextMarkers[] = {"AcDbEntity", "AcDbText", "AcDbText"};
+constexpr std::string_view kInsertMarkers[] = {"AcDbEntity", "AcDbBlockReference"};
+constexpr std::string_view kLwPolylineMarkers[] = {"AcDbEntity", "AcDbPolyline"};
+constexpr std::string_view kPolylineMarkers[] = {"AcDbEntity", "AcDb2dPolyline"};
+constexpr std::string_view kOtherMarkers[] = {"AcDbEntity"};
+
+// A hash over the words of the modelled fields; 64 bits make a false "unchanged" negligible.
+class Hasher {
+public:
+    void add(std::uint64_t w) {
+        h_ = (h_ ^ w) * 0x9E3779B97F4A7C15ull;
+        h_ ^= h_ >> 29;
+    }
+    void add(double d) { add(std::bit_cast<std::uint64_t>(d)); }
+    void add(int i) { add(static_cast<std::uint64_t>(static_cast<std::int64_t>(i))); }
+    void add(const Point3d& p) {
+        add(p.x);
+        add(p.y);
+        add(p.z);
+    }
+    void add(std::wstring_view s) {
+        add(static_cast<std::uint64_t>(s.size()));
+        for (wchar_t c : s) add(static_cast<std::uint64_t>(c));
+    }
+    void add(ObjectId id) { add(id.handle()); }
+    void add(const TypedValue& v) {
+        add(v.code());
+        add(static_cast<int>(v.value().index()));
+        std::visit(
+            [this](const auto& x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, std::monostate>) return;
+                else if constexpr (std::is_same_v<T, std::int16_t> || std::is_same_v<T, std::int32_t>) add(static_cast<int>(x));
+                else if constexpr (std::is_same_v<T, std::wstring>) add(std::wstring_view(x));
+                else add(x);
+            },
+            v.value());
+    }
+    void add(const ValueChain& chain) {
+        add(static_cast<std::uint64_t>(chain.size()));
+        for (const TypedValue& v : chain) add(v);
+    }
+    std::uint64_t value() const { return h_; }
+
+private:
+    std::uint64_t h_ = 0xCBF29CE484222325ull;
+};
+
+template <class G>
+void addFields(Hasher& h, const G& g, std::span<const Field<G>> fields) {
+    for (const Field<G>& f : fields) {
+        switch (f.kind) {
+        case K::Point: h.add(g.*f.point); break;
+        case K::Component: h.add(coordinate(g.*f.point, f.component)); break;
+        case K::Real:
+        case K::Angle: h.add(g.*f.real); break;
+        case K::Int: h.add(g.*f.integer); break;
+        case K::String: h.add(std::wstring_view(g.*f.text)); break;
+        }
+    }
+}
+
+}  // namespace
+
+std::span<const Field<Line>> lineFields() { return kLine; }
+std::span<const Field<Arc>> arcFields() { return kArc; }
+std::span<const Field<Circle>> circleFields() { return kCircle; }
+std::span<const Field<Text>> textFields() { return kText; }
+std::span<const Field<BlockReference>> insertFields() { return kInsert; }
+
+std::span<const std::string_view> entityMarkers(std::string_view dxfType) {
+    if (dxfType == "LINE") return kLineMarkers;
+    if (dxfType == "ARC") return kArcMarkers;
+    if (dxfType == "CIRCLE") return kCircleMarkers;
+    if (dxfType == "TEXT") return kTextMarkers;
+    if (dxfType == "INSERT") return kInsertMarkers;
+    if (dxfType == "LWPOLYLINE") return kLwPolylineMarkers;
+    if (dxfType == "POLYLINE") return kPolylineMarkers;
+    return kOtherMarkers;
+}
+
+std::span<const std::string_view> markersOf(const Geometry& g) {
+    switch (g.index()) {
+    case 0: return kLineMarkers;
+    case 1: return kArcMarkers;
+    case 2: return kCircleMarkers;
+    case 3: return std::get<Polyline>(g).legacy2d ? std::span<const std::string_view>(kPolylineMarkers)
+                                                  : std::span<const std::string_view>(kLwPolylineMarkers);
+    case 4: return kTextMarkers;
+    case 5: return kInsertMarkers;
+    default: return kOtherMarkers;
+    }
+}
+
+std::uint64_t fingerprint(const Entity& e) {
+    Hasher h;
+    h.add(static_cast<int>(e.geometry.index()));
+    std::visit(
+        [&h](const auto& g) {
+            using G = std::decay_t<decltype(g)>;
+            if constexpr (std::is_same_v<G, Line>) addFields<Line>(h, g, kLine);
+            else if constexpr (std::is_same_v<G, Arc>) addFields<Arc>(h, g, kArc);
+            else if constexpr (std::is_same_v<G, Circle>) addFields<Circle>(h, g, kCircle);
+            else if constexpr (std::is_same_v<G, Text>) addFields<Text>(h, g, kText);
+            else if constexpr (std::is_same_v<G, BlockReference>) addFields<BlockReference>(h, g, kInsert);
+            else if constexpr (std::is_same_v<G, OtherEntity>) h.add(std::wstring_view(g.dxfType));
+            else {
+                h.add(static_cast<int>(g.closed) | static_cast<int>(g.legacy2d) << 1);
+                h.add(g.elevation);
+                h.add(g.constantWidth);
+                h.add(static_cast<std::uint64_t>(g.vertices.size()));
+                for (const PolylineVertex& v : g.vertices) {
+                    h.add(v.point);
+                    h.add(v.bulge);
+                    h.add(v.startWidth);
+                    h.add(v.endWidth);
+                }
+            }
+        },
+        e.geometry);
+    h.add(std::wstring_view(e.layer));
+    h.add(static_cast<int>(e.color));
+    h.add(std::wstring_view(e.linetype));
+    h.add(e.extensionDictionary);
+    h.add(static_cast<std::uint64_t>(e.xdata.size()));
+    for (const XDataEntry& x : e.xdata) {
+        h.add(std::wstring_view(x.application));
+        h.add(x.values);
+    }
+    return h.value();
+}
+
+std::uint64_t fingerprint(const DbObject& o) {
+    Hasher h;
+    h.add(static_cast<int>(o.type()));
+    h.add(o.extensionDictionary);
+    if (const auto* r = dynamic_cast<const SymbolRecord*>(&o)) h.add(std::wstring_view(r->name));
+    if (const auto* layer = dynamic_cast<const LayerRecord*>(&o)) {
+        h.add(static_cast<int>(layer->color));
+        h.add(std::wstring_view(layer->linetype));
+        h.add(static_cast<int>(layer->flags));
+    } else if (const auto* lt = dynamic_cast<const LinetypeRecord*>(&o)) {
+        h.add(std::wstring_view(lt->description));
+        h.add(static_cast<std::uint64_t>(lt->pattern.size()));
+        for (double d : lt->pattern) h.add(d);
+    } else if (const auto* block = dynamic_cast<const BlockRecord*>(&o)) {
+        h.add(block->basePoint);
+    } else if (const auto* dict = dynamic_cast<const Dictionary*>(&o)) {
+        h.add(static_cast<std::uint64_t>(dict->entries().size()));
+        for (const Dictionary::Entry& entry : dict->entries()) {
+            h.add(std::wstring_view(entry.name));
+            h.add(entry.id);
+        }
+    } else if (const auto* xrec = dynamic_cast<const Xrecord*>(&o)) {
+        h.add(xrec->data);
+    }
+    return h.value();
+}
+
+}  // namespace host::dxf::detail

@@ -1,0 +1,64 @@
+#pragma once
+// What the drawing models of each DXF object type, as tables: which subclass holds which group code
+// and which field it fills. The reader and the writer walk the same tables. Internal to host/dxf.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "host/db/database.h"
+
+namespace host::dxf::detail {
+
+enum class FieldKind {
+    Point,      // code, code+10, code+20 into a Point3d
+    Component,  // one coordinate of a Point3d (the scale factors of a block reference)
+    Real,
+    Angle,      // degrees in the file, radians in the drawing
+    Int,
+    String,
+};
+
+inline double& coordinate(Point3d& p, int i) { return i == 0 ? p.x : i == 1 ? p.y : p.z; }
+inline double coordinate(const Point3d& p, int i) { return i == 0 ? p.x : i == 1 ? p.y : p.z; }
+
+template <class G>
+struct Field {
+    int code;
+    int section;  // index of the subclass that holds it; 0 is AcDbEntity
+    FieldKind kind;
+    Point3d G::*point = nullptr;  // Point, Component
+    int component = 0;           // Component: 0 x, 1 y, 2 z
+    double G::*real = nullptr;   // Real, Angle
+    int G::*integer = nullptr;   // Int
+    std::wstring G::*text = nullptr;  // String
+    bool optional = false;       // left out when it holds `fallback` / `fallbackText`
+    double fallback = 0;
+    const wchar_t* fallbackText = L"";
+};
+
+std::span<const Field<Line>> lineFields();
+std::span<const Field<Arc>> arcFields();
+std::span<const Field<Circle>> circleFields();
+std::span<const Field<Text>> textFields();
+std::span<const Field<BlockReference>> insertFields();
+
+// Subclass markers of an entity type, AcDbEntity first; empty for types the drawing does not model.
+std::span<const std::string_view> entityMarkers(std::string_view dxfType);
+std::span<const std::string_view> markersOf(const Geometry& g);
+
+// Whether a code of a field table names that field (a point's field also takes its y and z codes).
+template <class G>
+const Field<G>* fieldFor(std::span<const Field<G>> fields, int code) {
+    for (const Field<G>& f : fields) {
+        if (f.code == code) return &f;
+        if (f.kind == FieldKind::Point && (code == f.code + 10 || code == f.code + 20)) return &f;
+    }
+    return nullptr;
+}
+
+// Fingerprints of the modelled fields, to tell an object changed since reading from one that is not.
+std::uint64_t fingerprint(const Entity& e);
+std::uint64_t fingerprint(const DbObject& o);  // records, dictionaries and xrecords
+
+}  // namespace host::dxf::detail

@@ -1,0 +1,133 @@
+#pragma once
+// What a drawing read from a DXF file keeps of that file, so that writing it back loses nothing:
+// the file's bytes, where each object's tags lie in them, and the parts the drawing does not model.
+// Internal to host/dxf.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/db/database.h"
+#include "host/dxf/codec.h"
+
+namespace host::dxf::detail {
+
+struct Span {
+    std::size_t begin = 0, end = 0;
+    bool empty() const { return end <= begin; }
+    std::string_view in(std::string_view bytes) const { return bytes.substr(begin, end - begin); }
+};
+
+struct DrawingSource;
+
+// A modelled object as it was in the file. Attached to the object as its passthrough; the writer
+// copies the span unchanged while the object's modelled fields still hash to `fingerprint`.
+struct ObjectSource final : Passthrough {
+    const DrawingSource* file = nullptr;
+    std::uint64_t handle = 0;       // a copy of the object under another handle is a new object
+    std::uint64_t fingerprint = 0;  // of the modelled fields as read
+    Span span;                      // its tags, with the vertices, attributes and SEQEND that follow it
+};
+
+// A piece of a section in file order: a drawing object by handle, or tags kept as read.
+struct Piece {
+    Span raw;
+    std::uint64_t handle = 0;  // the object's handle (0: none)
+    std::uint64_t owner = 0;   // for raw objects: the owner their 330 names
+    bool modelled = false;     // true: the drawing holds the object and `raw` is unused
+};
+
+struct HeaderEntry {
+    std::string name;  // upper case, without "$"
+    Span span;
+    int code = 0;                          // of its first value
+    bool twoD = false;                     // a point given without z
+    std::optional<VariableValue> value;    // what it set in the drawing (none: kept raw only)
+};
+
+struct TableSource {
+    std::string name;  // "LAYER", ...
+    Span head;         // from "0 TABLE" to the first record
+    Span tail;         // "0 ENDTAB"
+    std::uint64_t handle = 0;
+    std::vector<Piece> records;
+};
+
+struct BlockSource {
+    std::uint64_t record = 0;  // the block record in the drawing
+    Span begin;                // the BLOCK entity
+    Span end;                  // the ENDBLK entity
+};
+
+struct SectionSource {
+    enum class Kind { Raw, Header, Tables, Blocks, Entities, Objects };
+    Kind kind = Kind::Raw;
+    std::string name;
+    Span open;   // any comments before it, "0 SECTION", "2 NAME"
+    Span close;  // "0 ENDSEC"
+    Span whole;  // raw sections: everything
+};
+
+// Stable storage for the per-object sources: objects point into it, so it never moves an element.
+class ObjectSourceArena {
+public:
+    ObjectSource& add() {
+        if (chunks_.empty() || used_ == kChunk) {
+            chunks_.push_back(std::make_unique<ObjectSource[]>(kChunk));
+            used_ = 0;
+        }
+        return chunks_.back()[used_++];
+    }
+
+private:
+    static constexpr std::size_t kChunk = 4096;
+    std::vector<std::unique_ptr<ObjectSource[]>> chunks_;
+    std::size_t used_ = 0;
+};
+
+struct DrawingSource final : Passthrough {
+    std::string bytes;                      // the file as read
+    const Database* database = nullptr;     // the drawing read from it
+    std::uint64_t revision = 0;             // the drawing's revision when reading ended
+    std::string acadver;                    // "AC1015", as the file gave it
+    int version = 1009;                     // the number in $ACADVER
+    std::optional<Codec> codec;
+    std::string eol = "\n";
+    bool handles = true;                    // objects carry handles (R12 files may not)
+    std::uint64_t handseed = 0;             // $HANDSEED as read
+    std::uint64_t noHandleBefore = 0;       // every handle in the file is below this
+    std::uint64_t plotStyleNormal = 0;      // the default plot style new layers point to
+
+    Span prefix;                            // a byte-order mark before the first tag
+    Span tail;                              // "0 EOF" and whatever follows
+    std::vector<SectionSource> sections;
+    std::vector<HeaderEntry> header;
+    std::vector<TableSource> tables;
+    std::vector<BlockSource> blocks;
+    std::vector<Piece> objects;
+
+    std::set<std::wstring> rawApplications;  // upper case: named by extended data kept raw
+    std::set<std::wstring> styleNames;       // upper case: the text styles of the STYLE table
+    ObjectSourceArena arena;
+
+    bool r12() const { return version < 1012; }
+    std::string_view text(const Span& s) const { return s.in(bytes); }
+};
+
+// The source of a drawing when it was read from a file into this very drawing.
+inline const DrawingSource* sourceOf(const Database& db) {
+    const auto* src = dynamic_cast<const DrawingSource*>(db.passthrough.get());
+    return src && src->database == &db ? src : nullptr;
+}
+
+// The object's source when it came from `file` under its present handle.
+inline const ObjectSource* sourceOf(const DbObject& object, const DrawingSource* file) {
+    const auto* src = dynamic_cast<const ObjectSource*>(object.passthrough.get());
+    return src && file && src->file == file && src->handle == object.id().handle() ? src : nullptr;
+}
+
+}  // namespace host::dxf::detail
