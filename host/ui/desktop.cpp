@@ -4,6 +4,7 @@
 
 #include "host/db/documents.h"
 #include "host/ui/ids.h"
+#include "host/ui/menu.h"
 #include "host/ui/services.h"
 #include "host/ui/window.h"
 
@@ -71,6 +72,7 @@ void Desktop::reset() {
     commandLineHook_ = nullptr;
     live_recording_.clear();
     services_->reset();
+    resetMenus();
     appTitle_ = L"RoadDesignUI";
     createHostWindows();
 }

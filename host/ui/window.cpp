@@ -131,7 +131,7 @@ Window* Window::nextDlgTabItem(Window* from, bool previous) const {
     if (!hwnd_) return nullptr;
     std::vector<NativeWindow*> stops;
     for (auto& c : hwnd_->children)
-        if ((c->style & WS_TABSTOP) && c->isVisible() && c->ownEnabled() && !c->destroyed) stops.push_back(c.get());
+        if ((c->style & WS_TABSTOP) && c->ownVisible() && c->ownEnabled() && !c->destroyed) stops.push_back(c.get());
     if (stops.empty()) return nullptr;
     std::size_t at = stops.size();
     for (std::size_t i = 0; i < stops.size(); ++i)

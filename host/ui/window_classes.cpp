@@ -1,6 +1,7 @@
 // The window classes the framework brings, registered on first use of the class registry.
 #include "host/ui/button.h"
 #include "host/ui/combo_box.h"
+#include "host/ui/dialog.h"
 #include "host/ui/edit.h"
 #include "host/ui/list_view.h"
 #include "host/ui/native_window.h"
@@ -33,6 +34,8 @@ void registerBuiltinWindowClasses() {
     registerWindowClass(control<EditBehavior, Edit>(L"Edit"));
     registerWindowClass(control<StaticBehavior, Static>(L"Static"));
     registerWindowClass(control<ComboBoxBehavior, ComboBox>(L"ComboBox"));
+    registerWindowClass(control<DialogBehavior, Window>(L"Dialog"));
+    registerWindowClassAlias(L"#32770", L"Dialog");
     registerWindowClass(control<ListViewBehavior, ListView>(L"SysListView32"));
     registerWindowClassAlias(L"ListView", L"SysListView32");
     registerWindowClass(WindowClassInfo{L"SysHeader32", makeHeaderBehavior, makeHeaderWrapper});
