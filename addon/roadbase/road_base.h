@@ -32,6 +32,14 @@ std::wstring vela_dl_SectionText(const ROADPARAM& param);
 
 // Whether the entity is a road centre line (carries the centre-line application's road data).
 int ksIsZxByXdata_PLAN_TEST(host::ObjectId id);
+// The ids an entity keeps under a key of its extension dictionary (an xrecord of hard pointers, code
+// 340; soft pointers are read too). Non-zero when at least one of them is still in the drawing.
+int ksGetIdFromDict_PLAN_TEST(host::ObjectId id, const std::wstring& key, std::vector<host::ObjectId>& ids);
+int ksSetIdToDict_PLAN_TEST(host::ObjectId id, const std::wstring& key, const std::vector<host::ObjectId>& ids);
+// The objects of the road an entity belongs to: a centre line answers itself (n 1); a road line linked
+// to its centre line under "DLZX_BX" answers the centre line first, then its other linked lines (n 2 or
+// 3). Non-zero when a centre line was found.
+int ksGetRoadSegObjIds_PLAN_TEST(host::ObjectId id, std::vector<host::ObjectId>& ids, int& n);
 
 // ---- cross-sections ------------------------------------------------------------------------------
 

@@ -1,10 +1,12 @@
 // The road record's two stored forms, extended data and road data text, both walking one field table.
+#include <algorithm>
 #include <cwchar>
 #include <variant>
 
 #include "addon/roadbase/road_base.h"
 #include "addon/strutil/strutil.h"
 #include "addon/xdatadeal/xdata.h"
+#include "host/db/documents.h"
 
 namespace {
 
@@ -405,6 +407,49 @@ int vela_dl_Set_Xdata(host::ObjectId road, const ROADPARAM& param) {
 int ksIsZxByXdata_PLAN_TEST(host::ObjectId id) {
     ROADPARAM ignored;
     return vela_dl_Get_Xdata(id, ignored);
+}
+
+int ksGetIdFromDict_PLAN_TEST(host::ObjectId id, const std::wstring& key, std::vector<host::ObjectId>& ids) {
+    ids.clear();
+    const host::Database* db = host::workingDatabase();
+    const host::DbObject* object = db && !key.empty() ? db->object(id) : nullptr;
+    if (!object || object->extensionDictionary.isNull()) return 0;
+    const host::ValueChain* data = db->xrecordData(object->extensionDictionary, key);
+    if (!data) return 0;
+    for (const host::TypedValue& v : *data)
+        if (v.code() >= 330 && v.code() <= 369 && db->object(v.handle())) ids.push_back(v.handle());
+    return ids.empty() ? 0 : 1;
+}
+
+int ksSetIdToDict_PLAN_TEST(host::ObjectId id, const std::wstring& key, const std::vector<host::ObjectId>& ids) {
+    host::Database* db = host::workingDatabase();
+    if (!db || key.empty() || !db->object(id)) return 0;
+    const host::ObjectId dict = db->ensureExtensionDictionary(id);
+    const host::ObjectId existing = dict.isNull() ? host::ObjectId() : db->dictionaryEntry(dict, key);
+    if (dict.isNull() || (!existing.isNull() && !db->get<host::Xrecord>(existing))) return 0;
+    host::ValueChain chain;
+    for (host::ObjectId linked : ids) chain.emplace_back(340, linked);
+    return db->setXrecord(dict, key, std::move(chain)).isNull() ? 0 : 1;
+}
+
+int ksGetRoadSegObjIds_PLAN_TEST(host::ObjectId id, std::vector<host::ObjectId>& ids, int& n) {
+    ids.clear();
+    n = 0;
+    if (ksIsZxByXdata_PLAN_TEST(id)) {
+        ids.push_back(id);
+        n = 1;
+        return 1;
+    }
+    std::vector<host::ObjectId> linked;
+    if (!ksGetIdFromDict_PLAN_TEST(id, L"DLZX_BX", linked)) return 0;
+    const auto centre = std::find_if(linked.begin(), linked.end(), [](host::ObjectId l) { return ksIsZxByXdata_PLAN_TEST(l) != 0; });
+    if (centre == linked.end()) return 0;
+    ids.push_back(*centre);
+    ids.push_back(id);
+    for (host::ObjectId l : linked)
+        if (l != *centre && l != id && ids.size() < 3) ids.push_back(l);
+    n = static_cast<int>(ids.size());
+    return 1;
 }
 
 int vela_dl_getRdData(const std::wstring& text, ROADPARAM& param) {

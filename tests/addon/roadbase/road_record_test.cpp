@@ -218,3 +218,26 @@ TEST(GradeData, BreakStringKeepsEveryPart) {
     EXPECT_EQ(CKsRoadGradeData::BreakString(L"", L":", parts), 0);
     EXPECT_TRUE(parts.empty());
 }
+
+TEST(RoadLinks, AnEdgeLineLeadsToItsCentreLine) {
+    HostSession host;
+    const auto centre = add(host.db(), line(pt(0, 0), pt(200, 0)));
+    const auto left = add(host.db(), line(pt(0, 10), pt(200, 10)));
+    const auto right = add(host.db(), line(pt(0, -10), pt(200, -10)));
+    const auto stray = add(host.db(), line(pt(0, 50), pt(200, 50)));
+    ASSERT_EQ(vela_dl_Set_Xdata(centre, ROADPARAM{}), 1);
+    ASSERT_EQ(ksSetIdToDict_PLAN_TEST(left, L"DLZX_BX", {right, centre}), 1);
+
+    std::vector<host::ObjectId> ids;
+    int n = 0;
+    ASSERT_EQ(ksGetRoadSegObjIds_PLAN_TEST(centre, ids, n), 1);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(ids, (std::vector<host::ObjectId>{centre}));
+    ASSERT_EQ(ksGetRoadSegObjIds_PLAN_TEST(left, ids, n), 1);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(ids, (std::vector<host::ObjectId>{centre, left, right}));
+    EXPECT_EQ(ksGetRoadSegObjIds_PLAN_TEST(stray, ids, n), 0);
+    EXPECT_EQ(ksGetIdFromDict_PLAN_TEST(stray, L"DLZX_BX", ids), 0);
+    host.db().erase(centre);
+    EXPECT_EQ(ksGetRoadSegObjIds_PLAN_TEST(left, ids, n), 0) << "the centre line is gone";
+}
