@@ -148,7 +148,7 @@ inline void InitAcUiDLL() {}
 #define ON_CONTROL_REFLECT(code, fn) ::host::ui::mm::controlReflect<fn>(code),
 #define ON_NOTIFY(code, id, fn) ::host::ui::mm::notify<fn>(code, id),
 #define ON_NOTIFY_REFLECT(code, fn) ::host::ui::mm::notifyReflect<fn>(code),
-#define ON_MESSAGE(message, fn) ::host::ui::mm::message<fn>(message),
+#define ON_MESSAGE(msg, fn) ::host::ui::mm::message<fn>(msg),
 
 #define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
 #define ON_BN_DOUBLECLICKED(id, fn) ON_CONTROL(BN_DOUBLECLICKED, id, fn)

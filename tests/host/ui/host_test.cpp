@@ -104,11 +104,13 @@ public:
         return client.y >= 1 && client.y < 13 ? HTCAPTION : CDialog::OnNcHitTest(p);
     }
     void OnMove(int x, int y) { moves.push_back({x, y}); }
+    LRESULT OnCursorInside(WPARAM, LPARAM) { return 1; }  // a private message answered
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CPanel, CDialog)
     ON_WM_NCHITTEST()
     ON_WM_MOVE()
+    ON_MESSAGE(0x7101, &CPanel::OnCursorInside)
 END_MESSAGE_MAP()
 
 TEST_F(HostTest, APanelIsDraggedByItsCaptionAndToldWhereItMoved) {
@@ -125,6 +127,8 @@ TEST_F(HostTest, APanelIsDraggedByItsCaptionAndToldWhereItMoved) {
     EXPECT_EQ(panel.windowRect(), (Rect{250, 250, 400, 370}));
     EXPECT_EQ(panel.moves, (std::vector<Point>{{250, 250}}));
     EXPECT_THROW(user::dragCaption(panel, {300, 300}, {310, 310}), UserActionError) << "not on the caption";
+    EXPECT_EQ(panel.sendMessage(0x7101), 1);
+    EXPECT_EQ(panel.sendMessage(0x7102), 0) << "no handler: the default answer";
 }
 
 TEST_F(HostTest, TheEditorCommandBracketHidesTheDialogAndLetsTheMainWindowTakeInput) {

@@ -12,6 +12,8 @@
 using namespace host::ui;
 using namespace host::ui::ids;
 
+std::span<const EmbeddedFile> embeddedTestFiles();
+
 namespace {
 
 std::unique_ptr<host::ModuleInstance> loadScript(const std::string& script, std::map<std::string, std::string> extra = {}) {
@@ -148,6 +150,19 @@ TEST(ResourceScript, PreprocessorConditionsAndCommentsAreHonoured) {
         "STRINGTABLE BEGIN 2, \"say \"\"hi\"\"\\n\" END // trailing comment\n");
     EXPECT_EQ(m->string(1), L"yes");
     EXPECT_EQ(m->string(2), L"say \"hi\"\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResourceScript, FilesCompiledIntoTheProgramLoadAsAModule) {
+    auto m = host::ModuleInstance::load(L"embedded", "embedded.rc", embeddedSource(embeddedTestFiles()));
+    const DialogTemplate* d = m->dialog(501);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->caption, L"输入红线宽度");
+    EXPECT_EQ(d->clientSize(), (Size{203, 80})) << "135 x 53 dlu in 宋体 9";
+    EXPECT_EQ(m->bitmap(502).size(), (Size{4, 3}));
 }
 
 }  // namespace
