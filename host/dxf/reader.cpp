@@ -481,7 +481,9 @@ void Reader::ensureLayouts() {
     // The named object dictionary comes with the OBJECTS section; until then a placeholder keeps the
     // drawing from making one of its own.
     db_->setNamedObjectsDictionary(ObjectId(kRootPending));
+    src_->addedFrom = db_->handseed();
     db_->addStandardObjects();
+    src_->addedTo = db_->handseed();
 }
 
 // ---- BLOCKS -------------------------------------------------------------------------------------
@@ -1028,13 +1030,17 @@ void Reader::finish() {
     if (db_->namedObjectsDictionary().handle() == kRootPending) {
         reserveAllHandles();
         db_->setNamedObjectsDictionary({});
+        if (src_->addedFrom == src_->addedTo) src_->addedFrom = db_->handseed();
         db_->addStandardObjects();
+        src_->addedTo = db_->handseed();
     }
     const std::uint64_t seed = src_->handseed ? src_->handseed - 1 : 0;
     db_->reserveHandle(std::max(maxHandle_, seed));
     src_->noHandleBefore = std::max(maxHandle_ + 1, src_->handseed);
     for (ObjectSource* os : completeLater_)
         if (const DbObject* o = db_->object(ObjectId(os->handle))) os->fingerprint = fingerprint(*o);
+    for (BlockSource& b : src_->blocks)
+        if (const DbObject* o = db_->object(ObjectId(b.record))) b.fingerprint = fingerprint(*o);
     src_->revision = db_->revision();
     db_->passthrough = src_;
 }

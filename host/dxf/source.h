@@ -61,6 +61,7 @@ struct BlockSource {
     std::uint64_t record = 0;  // the block record in the drawing
     Span begin;                // the BLOCK entity
     Span end;                  // the ENDBLK entity
+    std::uint64_t fingerprint = 0;  // of the block record (name, base point) as read
 };
 
 struct SectionSource {
@@ -101,6 +102,9 @@ struct DrawingSource final : Passthrough {
     std::uint64_t handseed = 0;             // $HANDSEED as read
     std::uint64_t noHandleBefore = 0;       // every handle in the file is below this
     std::uint64_t plotStyleNormal = 0;      // the default plot style new layers point to
+    // Handles of the standard objects the reader added because the file lacked them; an R12 file does
+    // not need them and is written back without.
+    std::uint64_t addedFrom = 0, addedTo = 0;
 
     Span prefix;                            // a byte-order mark before the first tag
     Span tail;                              // "0 EOF" and whatever follows

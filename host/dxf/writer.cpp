@@ -413,6 +413,9 @@ private:
     void writeStandardObjects();
     void writeNewObjects(std::uint64_t except);
     bool ownerErased(const DbObject& o) const;
+    bool addedByReader(const DbObject& o) const {
+        return r12_ && o.id().handle() >= src_->addedFrom && o.id().handle() < src_->addedTo;
+    }
 
     template <class G>
     void writeFields(const G& g, std::span<const Field<G>> fields, int section);
@@ -792,7 +795,7 @@ void Writer::writeTable(const TableSource* t, std::string_view name) {
     }
     if (table)
         for (ObjectId id : db_.records(*table))
-            if (const auto* r = db_.get<SymbolRecord>(id)) records.push_back(r);
+            if (const auto* r = db_.get<SymbolRecord>(id); r && !addedByReader(*r)) records.push_back(r);
     const std::map<std::wstring, std::pair<std::wstring, std::uint64_t>>* added =
         name == "APPID" ? &newApps_ : name == "LAYER" ? &newLayers_ : name == "LTYPE" ? &newLinetypes_ : name == "STYLE" ? &newStyles_ : nullptr;
     std::size_t count = rawCount + records.size() + (added ? added->size() : 0);
@@ -1017,8 +1020,7 @@ void Writer::writeRecord(const SymbolRecord& r, std::uint64_t tableHandle) {
 void Writer::writeBlockBegin(const BlockRecord& r, const BlockSource* b) {
     const bool paper = startsWithW(toUpper(r.name), L"*PAPER_SPACE");
     if (b) {
-        const ObjectSource* os = sourceOf(r, src_);
-        if (os && !changed(r, os)) {
+        if (unchanged_ || fingerprint(r) == b->fingerprint) {
             out_.raw(src_->text(b->begin));
             return;
         }
