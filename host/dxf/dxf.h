@@ -26,7 +26,7 @@ struct ReadResult {
 
 ReadResult readDrawing(const std::filesystem::path& path);
 ReadResult readDrawingFromMemory(std::string_view text);
-ReadResult readDrawingFromMemory(std::string&& text);  // keeps the buffer instead of copying it
+ReadResult readDrawingFromBuffer(std::string&& bytes);  // keeps the buffer instead of copying it
 
 struct WriteResult {
     std::string text;   // the file's bytes

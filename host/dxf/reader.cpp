@@ -54,7 +54,7 @@ public:
 private:
     // ---- tags --------------------------------------------------------------------------------
     [[noreturn]] void truncated(std::string_view inside, std::uint32_t line) const {
-        throw ParseError(tr_.line(), "the file ends inside " + std::string(inside) + " begun on line " +
+        throw ParseError(tr_.line() > 1 ? tr_.line() - 1 : 0, "the file ends inside " + std::string(inside) + " begun on line " +
                                          std::to_string(line) + " (truncated file?)");
     }
     Tag next(std::string_view inside, std::uint32_t line) {
@@ -190,6 +190,7 @@ private:
     std::vector<ObjectSource*> completeLater_;  // records and objects fingerprinted at the end
     std::unordered_set<std::uint64_t> blocksSeen_;
     std::string codePage_;
+    std::uint32_t acadverLine_ = 0, codePageLine_ = 0;
 };
 
 // ---- the file ---------------------------------------------------------------------------------
@@ -294,8 +295,14 @@ void Reader::readHeader(SectionSource& s, std::uint32_t line) {
     // The version and code page decide how every other value is decoded.
     for (const Pending& p : entries) {
         if (p.values.empty()) continue;
-        if (p.entry.name == "ACADVER") src_->acadver = std::string(trim(p.values.front().value));
-        if (p.entry.name == "DWGCODEPAGE") codePage_ = std::string(trim(p.values.front().value));
+        if (p.entry.name == "ACADVER") {
+            src_->acadver = std::string(trim(p.values.front().value));
+            acadverLine_ = p.values.front().line + 1;
+        }
+        if (p.entry.name == "DWGCODEPAGE") {
+            codePage_ = std::string(trim(p.values.front().value));
+            codePageLine_ = p.values.front().line + 1;
+        }
     }
     settleEncoding();
 
@@ -342,10 +349,12 @@ void Reader::settleEncoding() {
     const std::string& v = src_->acadver;
     int number = 0;
     if (v.size() >= 6 && (v[0] == 'A' || v[0] == 'a') && (v[1] == 'C' || v[1] == 'c')) number = std::atoi(v.c_str() + 2);
-    if (number < 1006) throw ParseError(0, "$ACADVER " + quoteValue(v) + " is not a DXF version this program reads (R12 to R2018)");
+    if (number < 1006)
+        throw ParseError(acadverLine_, "$ACADVER " + quoteValue(v) + " is not a DXF version this program reads (R12 to R2018)");
     src_->version = number;
     src_->codec = Codec::forFile(v, codePage_);
-    if (!src_->codec) throw ParseError(0, "$DWGCODEPAGE " + quoteValue(codePage_) + " is not a code page this program knows");
+    if (!src_->codec)
+        throw ParseError(codePageLine_, "$DWGCODEPAGE " + quoteValue(codePage_) + " is not a code page this program knows");
     src_->handles = !src_->r12() || db_->variables().getInt(L"HANDLING") != 0;
 }
 
@@ -1070,7 +1079,7 @@ ReadResult readBuffer(std::string bytes, const std::string& where) {
 }  // namespace
 
 ReadResult readDrawingFromMemory(std::string_view text) { return readBuffer(std::string(text), {}); }
-ReadResult readDrawingFromMemory(std::string&& text) { return readBuffer(std::move(text), {}); }
+ReadResult readDrawingFromBuffer(std::string&& bytes) { return readBuffer(std::move(bytes), {}); }
 
 ReadResult readDrawing(const std::filesystem::path& path) {
     const std::string where = path.string();

@@ -69,7 +69,7 @@ bool TagReader::read(Tag& tag) {
     if (negative) code = -code;
     if (code < kMinGroupCode || code > kMaxGroupCode)
         throw ParseError(line_, "group code " + std::to_string(code) + " is not a DXF group code");
-    if (q >= end)
+    if (q + 1 >= end)
         throw ParseError(line_, "the file ends after group code " + std::to_string(code) +
                                     " without its value (truncated file?)");
     ++q;
