@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "addon/fileutil/encoding.h"
+#include "host/dxf/dxf.h"
 
 namespace vela::dwglib {
 
@@ -25,8 +26,9 @@ void SetBlockChooser(BlockChooser c) { chooser() = std::move(c); }
 
 int ListDwgBlockNames(const std::wstring& file, std::vector<std::wstring>& names) {
     names.clear();
-    if (!reader() || file.empty()) return 0;
-    const std::unique_ptr<host::Database> db = reader()(fileutil::NativePath(file));
+    if (file.empty()) return 0;
+    const std::filesystem::path path = fileutil::NativePath(file);
+    const std::unique_ptr<host::Database> db = reader() ? reader()(path) : host::dxf::readDrawing(path).database;
     if (!db) return 0;
     for (host::ObjectId id : db->records(host::SymbolTable::BlockRecord)) {
         const auto* block = db->get<host::BlockRecord>(id);

@@ -1,7 +1,8 @@
 #pragma once
 // The block picker over a library drawing: the blocks a drawing file defines, and the choice of one.
-// Reading drawing files and showing the choice belong to other layers (the drawing-file reader and the
-// dialog framework), which register themselves here; until they do, nothing can be listed or chosen.
+// Library drawings are read with the host's drawing-file reader unless another reader is set; showing
+// the choice belongs to the dialog layer, which registers its chooser here (until it does, every
+// choice is cancelled).
 
 #include <filesystem>
 #include <functional>
@@ -13,7 +14,8 @@
 
 namespace vela::dwglib {
 
-// Reads a drawing file into a database of its own; null when the file cannot be read.
+// Reads a drawing file into a database of its own; null when the file cannot be read. An empty reader
+// returns to the host's (DXF text, whatever the file's extension).
 using DrawingReader = std::function<std::unique_ptr<host::Database>(const std::filesystem::path&)>;
 void SetDrawingReader(DrawingReader reader);
 

@@ -1,7 +1,10 @@
 // The block picker's core: the blocks of a library drawing, and only a listed block as the answer.
 #include <gtest/gtest.h>
 
+#include "addon/fileutil/encoding.h"
 #include "addon/veladwglib/dwglib.h"
+#include "host/dxf/dxf.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -26,7 +29,6 @@ struct Registered {
 
 TEST(DwgLib, ListsTheNamedBlocksAndAnswersOnlyOneOfThem) {
     std::vector<std::wstring> names;
-    EXPECT_EQ(vela::dwglib::ListDwgBlockNames(L"/lib/立面树.dwg", names), 0) << "no drawing reader yet";
     Registered registered;
     ASSERT_EQ(vela::dwglib::ListDwgBlockNames(L"\\lib\\立面树.dwg", names), 1);
     EXPECT_EQ(names, (std::vector<std::wstring>{L"立面树1", L"立面树2"}));
@@ -47,4 +49,18 @@ TEST(DwgLib, ListsTheNamedBlocksAndAnswersOnlyOneOfThem) {
     EXPECT_EQ(VSelDwgBlkName(L"/lib/立面树.dwg", L"立面树1", 1, 0), L"");
     answer.clear();
     EXPECT_EQ(VSelDwgBlkName(L"/lib/立面树.dwg", L"立面树1", 1, 0), L"");
+}
+
+TEST(DwgLib, LibraryDrawingsAreReadByTheHostsReaderByDefault) {
+    addontest::TempFolder dir;
+    host::Database library;
+    library.addBlock(L"立面灯1");
+    library.addBlock(L"立面灯2");
+    ASSERT_TRUE(host::dxf::saveDrawing(library, dir / "立面灯.dwg"));
+    std::vector<std::wstring> names;
+    ASSERT_EQ(vela::dwglib::ListDwgBlockNames(fileutil::PathText(dir / "立面灯.dwg"), names), 1);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"立面灯1", L"立面灯2"}));
+    EXPECT_EQ(vela::dwglib::ListDwgBlockNames(fileutil::PathText(dir / "none.dwg"), names), 0);
+    addontest::writeBytes(dir / "bad.dwg", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n");
+    EXPECT_EQ(vela::dwglib::ListDwgBlockNames(fileutil::PathText(dir / "bad.dwg"), names), 0);
 }
