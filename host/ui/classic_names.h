@@ -136,6 +136,15 @@ inline CWnd* acedGetAcadTextCmdLine() { return host::ui::hostCommandLine(); }
 inline CWnd* acedGetAcadFrame() { return host::ui::hostMainWindow(); }
 inline CWnd* acedGetAcadDwgView() { return host::ui::hostDrawingView(); }
 inline void InitAcUiDLL() {}
+// Negative while the key is held down.
+inline short GetKeyState(int key) { return host::ui::desktop().isKeyDown(static_cast<std::uint32_t>(key)) ? short(-128) : short(0); }
+inline BOOL GetCursorPos(CPoint* p) {
+    *p = host::ui::desktop().cursorPos();
+    return TRUE;
+}
+inline CWnd* GetFocus() { return CWnd::focus(); }
+inline CWnd* GetCapture() { return CWnd::capture(); }
+inline DWORD GetTickCount() { return static_cast<DWORD>(host::ui::desktop().now()); }
 
 // ---- message maps
 #define DECLARE_MESSAGE_MAP() UI_DECLARE_MESSAGE_MAP()

@@ -67,6 +67,7 @@ void Desktop::reset() {
     timers_.clear();
     now_ = 0;
     cursor_ = {};
+    heldKeys_.clear();
     capture_ = focus_ = active_ = nullptr;
     screen_ = kDefaultScreen;
     commandLineHook_ = nullptr;

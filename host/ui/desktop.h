@@ -87,6 +87,13 @@ public:
     bool killTimer(WindowHandle window, std::uintptr_t id);
     bool hasTimer(WindowHandle window, std::uintptr_t id) const;
 
+    // ---- keys held down (VK_SHIFT, VK_CONTROL, VK_MENU), as the key-state query reports them
+    bool isKeyDown(std::uint32_t key) const { return heldKeys_.count(key) != 0; }
+    void setKeyDown(std::uint32_t key, bool down) {
+        if (down) heldKeys_.insert(key);
+        else heldKeys_.erase(key);
+    }
+
     // ---- cursor, capture, focus
     Point cursorPos() const { return cursor_; }
     void setCursorPos(Point screen) { cursor_ = screen; }
@@ -178,6 +185,7 @@ private:
     std::vector<Timer> timers_;
     std::uint64_t timerOrder_ = 0;
     Point cursor_;
+    std::unordered_set<std::uint32_t> heldKeys_;
     WindowHandle capture_ = nullptr;
     WindowHandle focus_ = nullptr;
     WindowHandle active_ = nullptr;

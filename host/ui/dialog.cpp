@@ -277,8 +277,8 @@ bool Dialog::isDialogMessage(Message& m) {
     if (m.id == WM_KEYDOWN) {
         switch (m.wParam) {
         case VK_TAB: {
-            if (dlgCode(m.wParam) & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) return false;
-            if (Window* next = nextDlgTabItem(Window::fromHandle(f))) gotoDlgCtrl(next);
+            if (dlgCode(m.wParam) & DLGC_WANTTAB) return false;
+            if (Window* next = nextDlgTabItem(Window::fromHandle(f), d.isKeyDown(VK_SHIFT))) gotoDlgCtrl(next);
             return true;
         }
         case VK_RETURN: {

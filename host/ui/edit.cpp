@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "host/ui/desktop.h"
+#include "host/ui/dialog.h"
 #include "host/ui/ids.h"
 #include "host/ui/painter.h"
 
@@ -68,7 +69,17 @@ LResult EditBehavior::defaultProc(NativeWindow& self, const Message& m) {
             return 0;
         }
         if (ch == L'\r' || ch == L'\n') {
-            if (self.style & ES_MULTILINE) typeReplace(self, L"\r\n");
+            if (!(self.style & ES_MULTILINE)) return 0;
+            if (self.style & ES_WANTRETURN) {
+                typeReplace(self, L"\r\n");
+            } else if (self.parent && self.parent->behaviorAs<DialogBehavior>()) {
+                // Without ES_WANTRETURN a multi-line edit of a dialog passes Enter on to the
+                // default button.
+                Window* dlg = Window::fromHandle(self.parent);
+                auto* asDialog = dynamic_cast<Dialog*>(dlg);
+                const int def = asDialog ? asDialog->defId() : IDOK;
+                d.send(self.parent, WM_COMMAND, makeWParam(static_cast<unsigned>(def), BN_CLICKED), 0);
+            }
             return 0;
         }
         if (ch < 0x20 || ch == 0x7F) return 0;
@@ -85,6 +96,10 @@ LResult EditBehavior::defaultProc(NativeWindow& self, const Message& m) {
         case VK_LEFT: selStart = selEnd = std::max(0, std::min(selStart, selEnd) - (selStart == selEnd ? 1 : 0)); return 0;
         case VK_RIGHT: selStart = selEnd = std::min(len, std::max(selStart, selEnd) + (selStart == selEnd ? 1 : 0)); return 0;
         case VK_HOME: selStart = selEnd = 0; return 0;
+        case VK_ESCAPE:
+            // A multi-line edit takes every key; in a dialog, Esc still closes it.
+            if ((self.style & ES_MULTILINE) && self.parent && self.parent->behaviorAs<DialogBehavior>()) d.send(self.parent, WM_CLOSE);
+            return 0;
         case VK_END: selStart = selEnd = len; return 0;
         default: return WindowBehavior::defaultProc(self, m);
         }
@@ -104,7 +119,7 @@ LResult EditBehavior::defaultProc(NativeWindow& self, const Message& m) {
         return 0;
     case WM_GETDLGCODE: {
         std::uint32_t code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        if ((self.style & ES_MULTILINE) && (self.style & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
+        if (self.style & ES_MULTILINE) code |= DLGC_WANTALLKEYS;
         return static_cast<LResult>(code);
     }
     default:

@@ -36,6 +36,8 @@ public:
     void paint(NativeWindow& self, Painter& painter) override;
     Insets insets(const NativeWindow& self) const override;
     void created(NativeWindow& self) override;
+    // The new owner of the window answers the row-height question from now on.
+    void subclassed(NativeWindow&) override { measuredRowHeight = 0; }
 
     int headerHeight(const NativeWindow& self) const;
     int rowHeight(NativeWindow& self);

@@ -34,6 +34,8 @@ public:
     virtual void paint(NativeWindow& self, Painter& painter);
     virtual Insets insets(const NativeWindow& self) const;
     virtual void created(NativeWindow&) {}
+    // Another object took the window's messages over.
+    virtual void subclassed(NativeWindow&) {}
 };
 
 struct WindowClassInfo {
@@ -73,6 +75,7 @@ public:
     std::unique_ptr<WindowBehavior> behavior;
     bool destroyed = false;
     bool needsPaint = true;
+    const void* icons[2] = {nullptr, nullptr};  // small, large: opaque to the framework
 
     bool isChild() const;
     bool ownVisible() const;

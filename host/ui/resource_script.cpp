@@ -662,7 +662,9 @@ private:
             comma();
             position(item);
             item.style = always | kind.style;
-            if (more()) item.style = style(always | kind.style);
+            // A combo box's kind bits would mix with CBS_SIMPLE: a given style replaces its default.
+            const bool replaces = std::wstring_view(kind.keyword) == L"COMBOBOX";
+            if (more()) item.style = style(replaces ? always : always | kind.style);
             if (more()) item.exStyle = style(0);
             if (extended && more()) number();
             return item;

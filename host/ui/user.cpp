@@ -132,8 +132,17 @@ void typeChars(std::wstring_view text) {
     }
 }
 
-void pressKey(std::uint32_t key) {
+void pressKey(std::uint32_t key, std::initializer_list<std::uint32_t> held) {
     Desktop& d = desktop();
+    struct Hold {
+        std::initializer_list<std::uint32_t> keys;
+        Hold(std::initializer_list<std::uint32_t> k) : keys(k) {
+            for (auto h : keys) desktop().setKeyDown(h, true);
+        }
+        ~Hold() {
+            for (auto h : keys) desktop().setKeyDown(h, false);
+        }
+    } hold(held);
     WindowHandle target = d.focus() ? d.focus() : d.activeWindow();
     if (!target) throw UserActionError("no window has the focus to press a key in");
     d.input(Message{target, WM_KEYDOWN, key, 1});

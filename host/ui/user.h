@@ -5,6 +5,7 @@
 // a hidden or disabled control is refused with UserActionError, as the user could not do it.
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -47,8 +48,9 @@ void focus(Window& window);
 void typeInto(Window& window, std::wstring_view text);
 // Types characters into the window with the focus.
 void typeChars(std::wstring_view text);
-// Presses and releases a key (VK_*) on the window with the focus.
-void pressKey(std::uint32_t key);
+// Presses and releases a key (VK_*) on the window with the focus, with VK_SHIFT / VK_CONTROL /
+// VK_MENU held down meanwhile when given.
+void pressKey(std::uint32_t key, std::initializer_list<std::uint32_t> held = {});
 
 // Lists
 void pick(ComboBox& combo, int index);

@@ -1,5 +1,7 @@
 #include "host/ui/window.h"
 
+#include <utility>
+
 #include "host/ui/desktop.h"
 #include "host/ui/ids.h"
 #include "host/ui/native_window.h"
@@ -71,6 +73,7 @@ bool Window::subclassWindow(WindowHandle handle) {
     if (hwnd_ || !desktop().isAlive(handle)) return false;
     if (handle->wrapper && handle->wrapper != handle->ownWrapper.get()) return false;
     attach(handle);
+    if (handle->behavior) handle->behavior->subclassed(*handle);
     PreSubclassWindow();
     return true;
 }
@@ -229,6 +232,13 @@ void Window::setFont(const Font& font, bool redraw) {
     sendMessage(WM_SETFONT, 0, redraw ? 1 : 0);
     desktop().changed(hwnd_, Change::Font);
 }
+
+const void* Window::setIcon(const void* icon, bool big) {
+    if (!hwnd_) return nullptr;
+    return std::exchange(hwnd_->icons[big ? 1 : 0], icon);
+}
+
+const void* Window::icon(bool big) const { return hwnd_ ? hwnd_->icons[big ? 1 : 0] : nullptr; }
 
 // ---- geometry
 

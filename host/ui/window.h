@@ -79,6 +79,9 @@ public:
     bool enableWindow(bool enable);
     Font font() const;
     void setFont(const Font& font, bool redraw = true);
+    // The window's icons (opaque handles); answers the previous one.
+    const void* setIcon(const void* icon, bool big);
+    const void* icon(bool big) const;
 
     // ---- geometry
     Rect windowRect() const;  // screen coordinates
