@@ -9,7 +9,7 @@
 
 namespace records {
 
-inline constexpr wchar_t kRoadParamKey[] = L"ROADPARAM";
+inline constexpr const wchar_t* kRoadParamKey = keys::kRoadParam;
 inline constexpr std::size_t kRoadParamShortForm = 25;
 
 std::span<const StoredField<ROADPARAM>> roadParamFields();  // all 28, in stored order

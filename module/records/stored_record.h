@@ -16,6 +16,17 @@ namespace records {
 
 inline constexpr wchar_t kRecordDictionary[] = L"KESTA_ROADDESIGN_2008";
 
+// The key of each record type in that dictionary.
+namespace keys {
+inline constexpr wchar_t kRoadParam[] = L"ROADPARAM";
+inline constexpr wchar_t kBellMouth[] = L"BELLMOUTHEDPARAMXREC";
+inline constexpr wchar_t kHarbor[] = L"HARBORPARAMXREC";
+inline constexpr wchar_t kPark[] = L"PARKPARAMXREC";
+inline constexpr wchar_t kRoundabout[] = L"ROADAROUNDPARAMXREC";
+inline constexpr wchar_t kTurnaround[] = L"TURNAROUNDPARAMXREC";
+inline constexpr wchar_t kTransect[] = L"ROADTRANSECTPARAMXREC";
+}  // namespace keys
+
 enum class Scale { None, Length };
 
 template <class Record>

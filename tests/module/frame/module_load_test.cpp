@@ -4,6 +4,10 @@
 #include "host/rx/module_loader.h"
 #include "host_session.h"
 #include "module/frame/doc_data.h"
+#include "module/frame/module_resources.h"
+#include "host/ui/resources.h"
+
+#include <algorithm>
 
 using namespace host;
 
@@ -28,4 +32,20 @@ TEST(ModuleLoad, DocumentDataIsDroppedWithItsDocument) {
     EXPECT_EQ(DocVars().size(), 2u);
     acDocManagerPtr()->close(second);
     EXPECT_EQ(DocVars().size(), 1u);
+}
+
+TEST(ModuleLoad, ResourcesJoinTheFrameworkOnceAndAreMadeCurrentAroundModalDialogs) {
+    EXPECT_TRUE(roaddesignui::isExtensionModuleInitialised()) << "done when the library was attached";
+    EXPECT_FALSE(roaddesignui::initExtensionModule()) << "a second initialisation is refused";
+    const auto& chain = host::ui::extensionModules();
+    EXPECT_EQ(std::count(chain.begin(), chain.end(), roaddesignui::moduleInstance()), 1);
+    ASSERT_NE(roaddesignui::moduleInstance()->version, std::nullopt);
+    EXPECT_EQ(roaddesignui::moduleInstance()->version->value(L"InternalName"), L"RoadDesignUI");
+
+    const std::size_t depth = acDocManagerPtr()->resourceDepth();
+    {
+        CModuleResourceOverride useModule;
+        EXPECT_EQ(acDocManagerPtr()->currentResourceHandle(), roaddesignui::moduleInstance());
+    }
+    EXPECT_EQ(acDocManagerPtr()->resourceDepth(), depth);
 }
