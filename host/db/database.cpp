@@ -109,6 +109,11 @@ void Database::reserveHandle(std::uint64_t handle) {
     if (handle != std::numeric_limits<std::uint64_t>::max()) nextHandle_ = std::max(nextHandle_, handle + 1);
 }
 
+void Database::reserve(std::size_t objects) {
+    objects_.reserve(objects);
+    spatial_.reserve(objects);
+}
+
 // ---- entities -------------------------------------------------------------------------------
 
 ObjectId Database::addEntity(Entity entity, ObjectId block, std::uint64_t handle) {

@@ -134,6 +134,8 @@ public:
     std::uint64_t handseed() const { return nextHandle_; }
     // Makes sure no new object takes `handle` or anything below it (handles the file used elsewhere).
     void reserveHandle(std::uint64_t handle);
+    // Room for about this many objects, so that a file reader adding them does not rehash on the way.
+    void reserve(std::size_t objects);
 
     // Counts every change; a file layer compares it to know whether a drawing was changed.
     std::uint64_t revision() const { return revision_; }

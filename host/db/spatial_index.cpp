@@ -71,6 +71,11 @@ void SpatialIndex::remove(std::uint64_t handle) {
     impl_->slots.erase(it);  // a pending entry is skipped when the tree is synced
 }
 
+void SpatialIndex::reserve(std::size_t entries) {
+    impl_->slots.reserve(entries);
+    impl_->pending.reserve(entries);
+}
+
 std::size_t SpatialIndex::size() const { return impl_->slots.size(); }
 
 void SpatialIndex::query(const Box2d& window, const std::function<void(std::uint64_t)>& visit) const {

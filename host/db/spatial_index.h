@@ -20,6 +20,7 @@ public:
 
     void insert(std::uint64_t handle, const Box2d& box);  // empty boxes are not indexed
     void remove(std::uint64_t handle);
+    void reserve(std::size_t entries);
     std::size_t size() const;
 
     // Handles whose box meets the window, in no particular order.
