@@ -12,6 +12,13 @@
 
 using resbuf = host::ValueChain;
 
+namespace host {
+// The value of a code that carries none, such as the -3 that opens the extended-data part of a
+// selection filter: acutBuildList(-3, host::kNoValue, 1001, L"APP").
+struct NoValue {};
+inline constexpr NoValue kNoValue{};
+}  // namespace host
+
 namespace host::detail {
 
 template <class T>
@@ -37,6 +44,7 @@ bool appendTyped(ValueChain& chain, int code, T&& value) {
         if constexpr (std::same_as<V, ObjectId>) return chain.emplace_back(code, value), true;
         break;
     case ValueKind::None:
+        if constexpr (std::same_as<V, NoValue>) return chain.emplace_back(code, std::monostate{}), true;
         break;
     }
     return false;

@@ -23,6 +23,14 @@ TEST(ValueChain, BuildListTypesEachValueByItsGroupCode) {
     EXPECT_EQ((*chain)[6].handle(), ObjectId(0x2A));
 }
 
+TEST(ValueChain, FilterMarkerCarriesNoValue) {
+    std::unique_ptr<resbuf, decltype(&acutRelRb)> filter(acutBuildList(-3, kNoValue, 1001, L"QD_DLLX"), &acutRelRb);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ((*filter)[0].kind(), ValueKind::None);
+    EXPECT_EQ((*filter)[1].string(), L"QD_DLLX");
+    EXPECT_EQ(acutBuildList(-3, 1), nullptr) << "the marker takes no number";
+}
+
 TEST(ValueChain, ValueThatDoesNotSuitItsCodeYieldsNoChain) {
     EXPECT_EQ(acutBuildList(40, 1), nullptr) << "an integer for a real code";
     EXPECT_EQ(acutBuildList(70, 1.5), nullptr) << "a real for an integer code";
