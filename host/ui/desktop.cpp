@@ -428,10 +428,16 @@ void Desktop::paintTree(WindowHandle w, Surface& surface, Point origin, Rect cli
     if (!isAlive(w)) return;
     DispatchScope hold(*this);
     paintStack_.push_back(PaintFrame{w, PaintTarget{&surface, origin, clip}});
-    surface.beginWindow(w, origin);
-    surface.setClip(clip);
-    send(w, WM_PAINT);
-    paintStack_.pop_back();
+    struct Pop {
+        std::vector<PaintFrame>& s;
+        ~Pop() { s.pop_back(); }
+    };
+    {
+        Pop pop{paintStack_};
+        surface.beginWindow(w, origin);
+        surface.setClip(clip);
+        send(w, WM_PAINT);
+    }
     if (!isAlive(w)) return;
     w->needsPaint = false;
     std::vector<NativeWindow*> kids;

@@ -270,6 +270,8 @@ bool Dialog::PreTranslateMessage(Message& m) { return isDialogMessage(m); }
 
 bool Dialog::isDialogMessage(Message& m) {
     if (!handle() || !m.window || (m.window != handle() && !m.window->isDescendantOf(handle()))) return false;
+    // A dialog inside another leaves the keys to the dialog it belongs to.
+    if (handle()->isChild()) return false;
     Desktop& d = desktop();
     WindowHandle f = d.focus();
     if (f && f != handle() && !f->isDescendantOf(handle())) f = nullptr;

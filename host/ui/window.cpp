@@ -1,8 +1,10 @@
 #include "host/ui/window.h"
 
+#include <functional>
 #include <utility>
 
 #include "host/ui/desktop.h"
+#include "host/ui/dialog.h"
 #include "host/ui/ids.h"
 #include "host/ui/native_window.h"
 #include "host/ui/services.h"
@@ -132,9 +134,19 @@ bool Window::isChild(const Window* descendant) const {
 
 Window* Window::nextDlgTabItem(Window* from, bool previous) const {
     if (!hwnd_) return nullptr;
+    // Tab stops in order; a child dialog that is a control of its parent (DS_CONTROL or
+    // WS_EX_CONTROLPARENT) lends its own tab stops in its place.
     std::vector<NativeWindow*> stops;
-    for (auto& c : hwnd_->children)
-        if ((c->style & WS_TABSTOP) && c->ownVisible() && c->ownEnabled() && !c->destroyed) stops.push_back(c.get());
+    std::function<void(NativeWindow*)> collect = [&](NativeWindow* parent) {
+        for (auto& c : parent->children) {
+            if (c->destroyed || !c->ownVisible() || !c->ownEnabled()) continue;
+            const bool controlParent = (c->exStyle & WS_EX_CONTROLPARENT) ||
+                                       ((c->style & DS_CONTROL) && c->behaviorAs<DialogBehavior>() && (c->style & WS_CHILD));
+            if (controlParent) collect(c.get());
+            else if (c->style & WS_TABSTOP) stops.push_back(c.get());
+        }
+    };
+    collect(hwnd_);
     if (stops.empty()) return nullptr;
     std::size_t at = stops.size();
     for (std::size_t i = 0; i < stops.size(); ++i)

@@ -148,3 +148,39 @@ TEST_F(GridTest, MultiLineEditsTakeEnterAndDropDownCombosTakeTyping) {
 }
 
 }  // namespace
+
+namespace {
+
+// A board sub-dialog inside a host dialog is one of its controls as far as keys go.
+TEST_F(GridTest, AChildDialogLendsItsTabStopsAndLeavesEnterToItsHostDialog) {
+    DialogTemplate board;
+    board.cx = 166;
+    board.cy = 40;
+    board.style = WS_CHILD | WS_VISIBLE | DS_CONTROL;
+    board.font = Font::points(L"宋体", 9);
+    DialogItemTemplate edit;
+    edit.className = L"Edit";
+    edit.id = 2001;
+    edit.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER;
+    edit.x = 7;
+    edit.y = 7;
+    edit.cx = 40;
+    edit.cy = 14;
+    board.items.push_back(edit);
+
+    CGridDlg host;
+    CDialog boardDlg;
+    desktop().onNextModal([&](CWnd&) {
+        ASSERT_TRUE(boardDlg.createIndirect(board, &host));
+        user::focus(*host.dlgItem(IDCANCEL));
+        user::pressKey(VK_TAB);
+        ASSERT_EQ(CWnd::focus(), boardDlg.dlgItem(2001)) << "the board's edit follows the host's last tab stop";
+        user::typeChars(L"3.5");
+        user::pressKey(VK_RETURN);
+        EXPECT_FALSE(boardDlg.hasEnded()) << "the board did not take Enter for itself";
+    });
+    EXPECT_EQ(host.doModal(), IDOK) << "Enter pressed the host's default button";
+    EXPECT_FALSE(boardDlg.handle()) << "the board went with its host";
+}
+
+}  // namespace
