@@ -248,6 +248,9 @@ bool Dialog::updateData(bool saveAndValidate) {
     } catch (const DataExchangeFailure&) {
         dx.rollback();
         return false;
+    } catch (...) {
+        dx.rollback();
+        throw;
     }
     return true;
 }

@@ -85,7 +85,7 @@ private:
     std::string lastError_;
 };
 
-// The framework's own behaviour for dialog windows (class "Dialog", alias "#32770").
+// The framework's own behaviour for dialog windows (class "Dialog").
 class DialogBehavior : public WindowBehavior {
 public:
     LResult defaultProc(NativeWindow& self, const Message& m) override;

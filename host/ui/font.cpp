@@ -26,16 +26,14 @@ constexpr std::array kTable{
     TableEntry{L"MS Shell Dlg", 8, {13, 6, 12}},
     TableEntry{L"MS Shell Dlg 2", 8, {13, 6, 12}},
     TableEntry{L"MS Sans Serif", 8, {13, 6, 12}},
-    TableEntry{L"Microsoft Sans Serif", 8, {13, 6, 12}},
     TableEntry{L"宋体", 9, {12, 6, 12}},
     TableEntry{L"SimSun", 9, {12, 6, 12}},
     TableEntry{L"新宋体", 9, {12, 6, 12}},
     TableEntry{L"NSimSun", 9, {12, 6, 12}},
 };
 
-constexpr std::array<std::wstring_view, 14> kCjkFaces{L"宋体", L"SimSun", L"新宋体", L"NSimSun", L"黑体",
-                                                       L"SimHei", L"仿宋", L"FangSong", L"楷体", L"KaiTi",
-                                                       L"微软雅黑", L"Microsoft YaHei", L"隶书", L"幼圆"};
+constexpr std::array<std::wstring_view, 12> kCjkFaces{L"宋体", L"SimSun", L"新宋体", L"NSimSun", L"黑体", L"SimHei",
+                                                       L"仿宋", L"FangSong", L"楷体", L"KaiTi", L"隶书", L"幼圆"};
 
 bool isCjkFace(std::wstring_view face) {
     for (auto f : kCjkFaces)

@@ -80,11 +80,11 @@ std::unique_ptr<Window> makeHeaderWrapper() { return std::make_unique<HeaderCtrl
 
 void ListViewBehavior::created(NativeWindow& self) {
     CreateParams p;
-    p.className = L"SysHeader32";
+    p.className = L"Header";
     p.style = WS_CHILD | ((self.style & LVS_NOCOLUMNHEADER) ? 0 : WS_VISIBLE);
     p.parent = &self;
     p.id = 0;
-    header = desktop().createWindow(p, *findWindowClass(L"SysHeader32"), nullptr);
+    header = desktop().createWindow(p, *findWindowClass(L"Header"), nullptr);
     header->rect = {0, 0, self.clientSize().cx, headerHeight(self)};
 }
 
@@ -445,7 +445,7 @@ int HeaderCtrl::orderToIndex(int position) const {
 ListViewBehavior* ListView::state() const { return handle() ? handle()->behaviorAs<ListViewBehavior>() : nullptr; }
 
 bool ListView::create(std::uint32_t style, const Rect& rect, Window* parent, int id) {
-    return Window::create(L"SysListView32", L"", style, rect, parent, id);
+    return Window::create(L"ListView", L"", style, rect, parent, id);
 }
 
 int ListView::insertColumn(int column, std::wstring_view text, int format, int width) {

@@ -48,8 +48,7 @@ struct WindowClassInfo {
 // Registers a class under a name (case-insensitive); false when the name is taken.
 bool registerWindowClass(WindowClassInfo info);
 void registerWindowClassAlias(std::wstring_view alias, std::wstring_view name);
-// A class by name or by one of its aliases ("#32770" for dialogs, "ListView" for
-// "SysListView32", ...); null when unknown.
+// A class by name (case-insensitive) or by an alias registered for it; null when unknown.
 const WindowClassInfo* findWindowClass(std::wstring_view name);
 
 class NativeWindow {

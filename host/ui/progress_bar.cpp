@@ -19,7 +19,7 @@ void ProgressBarBehavior::paint(NativeWindow& self, Painter& p) {
 ProgressBarBehavior* ProgressBar::state() const { return handle() ? handle()->behaviorAs<ProgressBarBehavior>() : nullptr; }
 
 bool ProgressBar::create(std::uint32_t style, const Rect& rect, Window* parent, int id) {
-    return Window::create(L"msctls_progress32", L"", style, rect, parent, id);
+    return Window::create(L"ProgressBar", L"", style, rect, parent, id);
 }
 
 void ProgressBar::setRange(int lower, int upper) {

@@ -1,7 +1,7 @@
 // The resource-script reader: preprocessor lines (#include of the ids header, #define, #if...),
 // then DIALOG/DIALOGEX, MENU, BITMAP, ICON, STRINGTABLE and VERSIONINFO statements. Blocks of other
-// statements the resource editor writes (TEXTINCLUDE, DESIGNINFO, AFX_DIALOG_LAYOUT, ACCELERATORS,
-// TOOLBAR) are skipped. The subset is documented in docs/resources.md.
+// statements a resource editor writes (TEXTINCLUDE, DESIGNINFO, GUIDELINES, ACCELERATORS, TOOLBAR)
+// are skipped. The subset is documented in docs/resources.md.
 #include <algorithm>
 #include <cwctype>
 #include <fstream>
@@ -102,7 +102,7 @@ const std::map<std::wstring, std::int64_t>& builtinSymbols() {
             S(IDC_STATIC),
 #undef S
             {L"VS_FFI_FILEFLAGSMASK", 0x3F}, {L"VS_FF_DEBUG", 0x1}, {L"VS_FF_PRERELEASE", 0x2},
-            {L"VOS_NT_WINDOWS32", 0x40004}, {L"VOS__WINDOWS32", 0x4}, {L"VOS_UNKNOWN", 0}, {L"VFT_APP", 1},
+            {L"VOS_UNKNOWN", 0}, {L"VFT_APP", 1},
             {L"VFT_DLL", 2}, {L"VFT_UNKNOWN", 0}, {L"VFT2_UNKNOWN", 0}, {L"LANG_CHINESE", 4},
             {L"SUBLANG_CHINESE_SIMPLIFIED", 2}, {L"LANG_NEUTRAL", 0}, {L"SUBLANG_NEUTRAL", 0}, {L"SUBLANG_DEFAULT", 1},
             {L"LANG_ENGLISH", 9}, {L"SUBLANG_ENGLISH_US", 1},
@@ -296,13 +296,10 @@ private:
             std::wstring name = rest;
             if (name.size() >= 2 && (name.front() == L'"' || name.front() == L'<')) name = name.substr(1, name.size() - 2);
             const std::string file = toUtf8(name);
-            // System headers of the resource compiler carry nothing this reader needs.
+            // <...> headers belong to a resource compiler and carry nothing this reader needs.
             if (!rest.empty() && rest.front() == L'<') return;
             auto text = source_(file);
-            if (!text) {
-                if (file == "afxres.h" || file == "winres.h" || file == "windows.h") return;
-                fail(line, "cannot read the included file \"" + file + "\"");
-            }
+            if (!text) fail(line, "cannot read the included file \"" + file + "\"");
             const std::string saved = file_;
             file_ = file;
             preprocess(fromUtf8(*text), false);
@@ -495,8 +492,7 @@ private:
         if (t == L"BITMAP") return bitmap(id, name.line);
         if (t == L"ICON" || t == L"CURSOR" || t == L"PNG" || t == L"RCDATA") return rawFile(id, t == L"ICON", type.line);
         if (t == L"VERSIONINFO") return versionInfo();
-        if (t == L"TEXTINCLUDE" || t == L"DESIGNINFO" || t == L"AFX_DIALOG_LAYOUT" || t == L"ACCELERATORS" || t == L"TOOLBAR" ||
-            t == L"GUIDELINES")
+        if (t == L"TEXTINCLUDE" || t == L"DESIGNINFO" || t == L"ACCELERATORS" || t == L"TOOLBAR" || t == L"GUIDELINES")
             return skipStatement();
         fail(type.line, "unknown resource type " + toUtf8(type.text));
     }

@@ -10,7 +10,7 @@ using namespace ids;
 ToolTipBehavior* ToolTip::state() const { return handle() ? handle()->behaviorAs<ToolTipBehavior>() : nullptr; }
 
 bool ToolTip::create(Window* parent, std::uint32_t style) {
-    return createEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"tooltips_class32", L"", WS_POPUP | style, Rect{}, parent, 0);
+    return createEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"ToolTip", L"", WS_POPUP | style, Rect{}, parent, 0);
 }
 
 void ToolTip::activate(bool active) {

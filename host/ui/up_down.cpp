@@ -108,7 +108,7 @@ void UpDownBehavior::paint(NativeWindow& self, Painter& p) {
 UpDownBehavior* UpDown::state() const { return handle() ? handle()->behaviorAs<UpDownBehavior>() : nullptr; }
 
 bool UpDown::create(std::uint32_t style, const Rect& rect, Window* parent, int id) {
-    return Window::create(L"msctls_updown32", L"", style, rect, parent, id);
+    return Window::create(L"UpDown", L"", style, rect, parent, id);
 }
 
 Window* UpDown::setBuddy(Window* b) {

@@ -35,16 +35,11 @@ void registerBuiltinWindowClasses() {
     registerWindowClass(control<StaticBehavior, Static>(L"Static"));
     registerWindowClass(control<ComboBoxBehavior, ComboBox>(L"ComboBox"));
     registerWindowClass(control<DialogBehavior, Window>(L"Dialog"));
-    registerWindowClassAlias(L"#32770", L"Dialog");
-    registerWindowClass(control<ListViewBehavior, ListView>(L"SysListView32"));
-    registerWindowClassAlias(L"ListView", L"SysListView32");
-    registerWindowClass(WindowClassInfo{L"SysHeader32", makeHeaderBehavior, makeHeaderWrapper});
-    registerWindowClass(control<UpDownBehavior, UpDown>(L"msctls_updown32"));
-    registerWindowClassAlias(L"UpDown", L"msctls_updown32");
-    registerWindowClass(control<ProgressBarBehavior, ProgressBar>(L"msctls_progress32"));
-    registerWindowClassAlias(L"ProgressBar", L"msctls_progress32");
-    registerWindowClass(control<ToolTipBehavior, ToolTip>(L"tooltips_class32"));
-    registerWindowClassAlias(L"ToolTip", L"tooltips_class32");
+    registerWindowClass(control<ListViewBehavior, ListView>(L"ListView"));
+    registerWindowClass(WindowClassInfo{L"Header", makeHeaderBehavior, makeHeaderWrapper});
+    registerWindowClass(control<UpDownBehavior, UpDown>(L"UpDown"));
+    registerWindowClass(control<ProgressBarBehavior, ProgressBar>(L"ProgressBar"));
+    registerWindowClass(control<ToolTipBehavior, ToolTip>(L"ToolTip"));
 }
 
 }  // namespace host::ui

@@ -33,8 +33,8 @@ TEST(ResourceScript, ATemplateThatCannotLoadSaysWhereAndWhy) {
         std::string why;
     };
     const Case cases[] = {
-        {dialogWith("    CONTROL \"\",IDC_A,\"SysTreeView32\",WS_TABSTOP,7,7,50,50\n"), 8,
-         "dialog IDD_X: control 1001 has the unknown class \"SysTreeView32\""},
+        {dialogWith("    CONTROL \"\",IDC_A,\"TreeView\",WS_TABSTOP,7,7,50,50\n"), 8,
+         "dialog IDD_X: control 1001 has the unknown class \"TreeView\""},
         {dialogWith("    EDITTEXT IDC_A,7,7,50,14\n    EDITTEXT IDC_B,7,27,50,14\n    EDITTEXT IDC_A,7,47,50,14\n"), 10,
          "dialog IDD_X: control id 1001 is used twice (lines 8 and 10)"},
         {dialogWith("    EDITTEXT IDC_MISSING,7,7,50,14\n"), 8, "unknown symbol IDC_MISSING"},

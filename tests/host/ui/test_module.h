@@ -59,7 +59,7 @@ inline constexpr const char* kIds = R"rc(// ids shared by the code and the scrip
 
 inline constexpr const char* kScript = R"rc(// test resources
 #include "ids.h"
-#include <winres.h>
+#include <resource_compiler.h>
 #pragma code_page(65001)
 LANGUAGE LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED
 
@@ -94,7 +94,7 @@ IDD_GRID DIALOGEX 0, 0, 200, 150
 STYLE DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
 FONT 8, "MS Shell Dlg", 400, 0, 0x1
 BEGIN
-    CONTROL         "",IDC_GRID,"SysListView32",LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_EDITLABELS | WS_BORDER | WS_TABSTOP,7,7,186,80
+    CONTROL         "",IDC_GRID,"ListView",LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_EDITLABELS | WS_BORDER | WS_TABSTOP,7,7,186,80
     EDITTEXT        IDC_NOTES,7,92,120,30,ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL
     COMBOBOX        IDC_CMB_NAME,132,92,61,60,CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP
     DEFPUSHBUTTON   "确定",IDOK,89,129,50,14
