@@ -2,12 +2,16 @@
 // in the retained file; a second pass resolves what could only be known at the end (the named object
 // dictionary, fingerprints of objects that later sections completed, the handle seed).
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <new>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "host/dxf/dxf.h"
@@ -42,11 +46,13 @@ std::size_t skipGroup(const std::vector<Tag>& tags, std::size_t i) {
 
 class Reader {
 public:
-    explicit Reader(std::string bytes) : src_(std::make_shared<DrawingSource>()) {
-        src_->bytes = std::move(bytes);
+    explicit Reader(std::shared_ptr<DrawingSource> src) : src_(std::move(src)) {
+        src_->bytes = src_->storage.view();
         data_ = src_->bytes;
         db_ = std::make_unique<Database>(Database::Bare{});
         src_->database = db_.get();
+        // Room for the objects a file of this size holds, about one per 200 bytes.
+        db_->reserve(data_.size() / 200);
     }
 
     std::unique_ptr<Database> run();
@@ -92,6 +98,22 @@ private:
         return out;
     }
     const Codec& codec() const { return *src_->codec; }
+    // Layer, linetype and style names repeat from entity to entity: each is decoded once.
+    const std::wstring& decodeName(const Tag& t) {
+        if (auto it = names_.find(t.value); it != names_.end()) return it->second;
+        std::wstring name = decode(t);
+        if (names_.size() >= 4096) {
+            scratchName_ = std::move(name);
+            return scratchName_;
+        }
+        return names_.emplace(t.value, std::move(name)).first->second;
+    }
+    // The pages of the file behind the reader go back to the kernel as it moves on.
+    void releaseBehind() {
+        if (tr_.offset() - released_ < (16u << 20)) return;
+        released_ = tr_.offset();
+        src_->storage.release(released_);
+    }
 
     // ---- handles -----------------------------------------------------------------------------
     std::uint64_t handleOf(const Tag& t) {
@@ -165,7 +187,7 @@ private:
     void readEntity(const Tag& first, ObjectId block);
     bool readGeometry(Entity& e, std::string_view type);
     template <class G>
-    void readFields(G& g, std::span<const Field<G>> fields, const Tag& t);
+    void readFields(G& g, const FieldIndex<G>& fields, const Tag& t);
     void readLwPolyline(Polyline& p, std::string_view type);
     bool readPolyline2d(Polyline& p);
     void readXData(std::size_t& i, std::vector<XDataEntry>& out);
@@ -189,6 +211,9 @@ private:
     bool paperSpaceEntity_ = false;
     std::vector<ObjectSource*> completeLater_;  // records and objects fingerprinted at the end
     std::unordered_set<std::uint64_t> blocksSeen_;
+    std::unordered_map<std::string_view, std::wstring> names_;
+    std::wstring scratchName_;
+    std::size_t released_ = 0;
     std::string codePage_;
     std::uint32_t acadverLine_ = 0, codePageLine_ = 0;
 };
@@ -594,7 +619,8 @@ void Reader::readEntities(SectionSource& s, std::uint32_t line) {
 }
 
 void Reader::readEntity(const Tag& first, ObjectId block) {
-    const std::string type = std::string(trim(first.value));
+    releaseBehind();
+    const std::string_view type = trim(first.value);
     tags_.clear();
     collect(first, tags_);
     subTags_.clear();
@@ -639,10 +665,10 @@ void Reader::readEntity(const Tag& first, ObjectId block) {
             break;
         case 1001: xdataAt = i; i = tags_.size(); break;
         case 8:
-            if (common) e.layer = decode(t);
+            if (common) e.layer = decodeName(t);
             break;
         case 6:
-            if (common) e.linetype = decode(t);
+            if (common) e.linetype = decodeName(t);
             break;
         case 62:
             if (common) e.color = parseInt16(t);
@@ -672,8 +698,8 @@ void Reader::readEntity(const Tag& first, ObjectId block) {
 }
 
 template <class G>
-void Reader::readFields(G& g, std::span<const Field<G>> fields, const Tag& t) {
-    const Field<G>* f = fieldFor(fields, t.code);
+void Reader::readFields(G& g, const FieldIndex<G>& fields, const Tag& t) {
+    const Field<G>* f = fields[t.code];
     if (!f) return;
     switch (f->kind) {
     case FieldKind::Point: {
@@ -691,7 +717,7 @@ void Reader::readFields(G& g, std::span<const Field<G>> fields, const Tag& t) {
 }
 
 bool Reader::readGeometry(Entity& e, std::string_view type) {
-    auto walk = [&](auto& g, auto fields) {
+    auto walk = [&](auto& g, const auto& fields) {
         bool inEntity = false;  // the AcDbEntity subclass holds none of the geometry
         for (std::size_t i = 1; i < tags_.size(); ++i) {
             const Tag& t = tags_[i];
@@ -701,26 +727,21 @@ bool Reader::readGeometry(Entity& e, std::string_view type) {
             else if (!inEntity) readFields(g, fields, t);
         }
     };
+    static const FieldIndex<Line> lineIndex(lineFields());
+    static const FieldIndex<Arc> arcIndex(arcFields());
+    static const FieldIndex<Circle> circleIndex(circleFields());
+    static const FieldIndex<Text> textIndex(textFields());
+    static const FieldIndex<BlockReference> insertIndex(insertFields());
     if (type == "LINE") {
-        Line g;
-        walk(g, lineFields());
-        e.geometry = g;
+        walk(e.geometry.emplace<Line>(), lineIndex);
     } else if (type == "ARC") {
-        Arc g;
-        walk(g, arcFields());
-        e.geometry = g;
+        walk(e.geometry.emplace<Arc>(), arcIndex);
     } else if (type == "CIRCLE") {
-        Circle g;
-        walk(g, circleFields());
-        e.geometry = g;
+        walk(e.geometry.emplace<Circle>(), circleIndex);
     } else if (type == "TEXT") {
-        Text g;
-        walk(g, textFields());
-        e.geometry = std::move(g);
+        walk(e.geometry.emplace<Text>(), textIndex);
     } else if (type == "INSERT") {
-        BlockReference g;
-        walk(g, insertFields());
-        e.geometry = std::move(g);
+        walk(e.geometry.emplace<BlockReference>(), insertIndex);
     } else if (type == "LWPOLYLINE") {
         Polyline g;
         readLwPolyline(g, type);
@@ -1051,6 +1072,7 @@ void Reader::finish() {
     for (BlockSource& b : src_->blocks)
         if (const DbObject* o = db_->object(ObjectId(b.record))) b.fingerprint = fingerprint(*o);
     src_->revision = db_->revision();
+    src_->storage.releaseAll();
     db_->passthrough = src_;
 }
 
@@ -1063,9 +1085,9 @@ ReadResult failure(const std::string& where, const ParseError& e) {
     return r;
 }
 
-ReadResult readBuffer(std::string bytes, const std::string& where) {
+ReadResult readSource(std::shared_ptr<DrawingSource> src, const std::string& where) {
     try {
-        Reader reader(std::move(bytes));
+        Reader reader(std::move(src));
         ReadResult r;
         r.database = reader.run();
         return r;
@@ -1078,30 +1100,44 @@ ReadResult readBuffer(std::string bytes, const std::string& where) {
 
 }  // namespace
 
-ReadResult readDrawingFromMemory(std::string_view text) { return readBuffer(std::string(text), {}); }
-ReadResult readDrawingFromBuffer(std::string&& bytes) { return readBuffer(std::move(bytes), {}); }
+ReadResult readDrawingFromBuffer(std::string&& bytes) {
+    auto src = std::make_shared<DrawingSource>();
+    src->storage.keep(std::move(bytes));
+    return readSource(std::move(src), {});
+}
+
+ReadResult readDrawingFromMemory(std::string_view text) { return readDrawingFromBuffer(std::string(text)); }
 
 ReadResult readDrawing(const std::filesystem::path& path) {
     const std::string where = path.string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return failure(where, ParseError(0, std::string("cannot open the file: ") + std::strerror(errno)));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return failure(where, ParseError(0, std::string("cannot open the file: ") + std::strerror(errno)));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const std::string why = S_ISDIR(st.st_mode) ? "it is a folder" : std::strerror(errno);
+        ::close(fd);
+        return failure(where, ParseError(0, "cannot read the file: " + why));
+    }
+    auto src = std::make_shared<DrawingSource>();
+    if (src->storage.map(fd, static_cast<std::size_t>(st.st_size))) return readSource(std::move(src), where);
+
+    // Not mappable (empty, a pipe, a file system without mapping): read it whole.
     std::string bytes;
     try {
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        in.seekg(0, std::ios::beg);
-        if (size > 0) {
-            bytes.resize(static_cast<std::size_t>(size));
-            in.read(bytes.data(), size);
-            if (in.gcount() != size) return failure(where, ParseError(0, "the file could not be read to its end"));
-        } else {
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        char buf[1 << 16];
+        for (;;) {
+            const ssize_t n = ::pread(fd, buf, sizeof buf, static_cast<off_t>(bytes.size()));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return failure(where, ParseError(0, std::string("cannot read the file: ") + std::strerror(errno)));
+            if (n == 0) break;
+            bytes.append(buf, static_cast<std::size_t>(n));
         }
     } catch (const std::bad_alloc&) {
         return failure(where, ParseError(0, "the file is too large to be read into memory"));
     }
-    if (in.bad()) return failure(where, ParseError(0, "the file could not be read"));
-    return readBuffer(std::move(bytes), where);
+    src = std::make_shared<DrawingSource>();
+    src->storage.keep(std::move(bytes));
+    return readSource(std::move(src), where);
 }
 
 }  // namespace host::dxf

@@ -47,7 +47,7 @@ std::span<const Field<BlockReference>> insertFields();
 std::span<const std::string_view> entityMarkers(std::string_view dxfType);
 std::span<const std::string_view> markersOf(const Geometry& g);
 
-// Whether a code of a field table names that field (a point's field also takes its y and z codes).
+// The field of a table that a group code fills (a point's field also takes its y and z codes), or null.
 template <class G>
 const Field<G>* fieldFor(std::span<const Field<G>> fields, int code) {
     for (const Field<G>& f : fields) {
@@ -56,6 +56,27 @@ const Field<G>* fieldFor(std::span<const Field<G>> fields, int code) {
     }
     return nullptr;
 }
+
+// The same as a look-up table over the small group codes, which every entity read goes through.
+template <class G>
+class FieldIndex {
+public:
+    explicit FieldIndex(std::span<const Field<G>> fields) : fields_(fields) {
+        for (int code = 0; code < kCodes; ++code) {
+            const Field<G>* f = fieldFor(fields, code);
+            index_[code] = f ? static_cast<signed char>(f - fields.data()) : -1;
+        }
+    }
+    const Field<G>* operator[](int code) const {
+        if (code < 0 || code >= kCodes) return nullptr;
+        return index_[code] < 0 ? nullptr : &fields_[static_cast<std::size_t>(index_[code])];
+    }
+
+private:
+    static constexpr int kCodes = 100;
+    std::span<const Field<G>> fields_;
+    signed char index_[kCodes];
+};
 
 // Fingerprints of the modelled fields, to tell an object changed since reading from one that is not.
 std::uint64_t fingerprint(const Entity& e);

@@ -13,6 +13,7 @@
 
 #include "host/db/database.h"
 #include "host/dxf/codec.h"
+#include "host/dxf/storage.h"
 
 namespace host::dxf::detail {
 
@@ -91,7 +92,8 @@ private:
 };
 
 struct DrawingSource final : Passthrough {
-    std::string bytes;                      // the file as read
+    SourceStorage storage;                  // the file as read
+    std::string_view bytes;                 // its bytes
     const Database* database = nullptr;     // the drawing read from it
     std::uint64_t revision = 0;             // the drawing's revision when reading ended
     std::string acadver;                    // "AC1015", as the file gave it

@@ -92,7 +92,8 @@ std::int16_t parseInt16(const Tag& tag) { return parseInteger<std::int16_t>(tag,
 std::int32_t parseInt32(const Tag& tag) { return parseInteger<std::int32_t>(tag, "a 32-bit integer"); }
 
 double parseReal(const Tag& tag) {
-    std::string_view s = trim(tag.value);
+    std::string_view s = tag.value;
+    if (s.empty() || s.front() == ' ' || s.front() == '+' || s.back() == ' ' || s.back() == '\t' || s.front() == '\t') s = trim(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     double v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);

@@ -438,6 +438,10 @@ private:
 };
 
 void Writer::write() {
+    if (src_) {
+        const std::string why = src_->storage.changedOnDisk();
+        if (!why.empty()) throw WriteError(why);
+    }
     plan();
     bool wroteHeader = false, wroteTables = false, wroteBlocks = false, wroteEntities = false, wroteObjects = false;
     auto writeMissingBefore = [&](SectionSource::Kind kind) {
@@ -497,6 +501,7 @@ void Writer::write() {
     out_.raw(src_->text(src_->tail));
     if (src_->tail.empty()) out_.tag(0, "EOF");
     out_.flush();
+    src_->storage.releaseAll();
 }
 
 // ---- planning -----------------------------------------------------------------------------------
