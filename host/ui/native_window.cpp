@@ -112,6 +112,10 @@ LResult WindowBehavior::defaultProc(NativeWindow& self, const Message& m) {
             d.send(&self, WM_HELP, 0, reinterpret_cast<LParam>(&info));
         }
         return 0;
+    case WM_RBUTTONUP:
+        // Releasing the right button asks for the context menu.
+        d.send(&self, WM_CONTEXTMENU, reinterpret_cast<WParam>(&self), lParamFromPoint(self.clientOrigin() + pointFromLParam(m.lParam)));
+        return 0;
     case WM_HELP:
     case WM_CONTEXTMENU:
         // A child passes help requests and context menus on to its parent.

@@ -73,8 +73,6 @@ void rightClick(Window& window, std::optional<Point> client) {
     const Point p = client ? *client : centre(window);
     mouse(window, WM_RBUTTONDOWN, MK_RBUTTON, p);
     if (window.handle()) mouse(window, WM_RBUTTONUP, 0, p);
-    if (window.handle()) desktop().send(window.handle(), WM_CONTEXTMENU, reinterpret_cast<WParam>(window.handle()),
-                                        lParamFromPoint(window.clientToScreen(p)));
 }
 
 void clickAt(Point screen) {

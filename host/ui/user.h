@@ -32,6 +32,7 @@ void click(Window& window);
 void click(Window& window, Point client);
 void doubleClick(Window& window);
 void doubleClick(Window& window, Point client);
+// Releasing the button asks for the window's context menu (WM_CONTEXTMENU, passed up to the parent).
 void rightClick(Window& window, std::optional<Point> client = std::nullopt);
 // Clicks whatever window is under the screen point.
 void clickAt(Point screen);

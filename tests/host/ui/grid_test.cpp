@@ -64,6 +64,9 @@ public:
     std::wstring m_strName;
     int parentClicks = 0;
     std::vector<std::pair<int, int>> beginEdits;
+    std::vector<int> deletedRows;
+    int contextRow = -1;
+    std::vector<int> widthsSeenAtEndTrack;
 
     bool OnInitDialog() override {
         auto* names = dlgItemAs<CComboBox>(IDC_CMB_NAME);
@@ -81,6 +84,20 @@ public:
     }
 
 protected:
+    // The grid's context menu names the clicked row; choosing its item deletes that row.
+    void OnContextMenu(CWnd*, CPoint screen) {
+        CMenu menu;
+        if (!menu.load(301)) return;
+        CMenu* popup = menu.subMenu(0);
+        contextRow = m_grid.selectionMark();
+        popup->modifyMenu(0, MF_BYPOSITION | MF_STRING, 32771, L"删除第" + std::to_wstring(contextRow + 1) + L"行");
+        popup->trackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
+    }
+    void OnDeleteRow() { deletedRows.push_back(contextRow); }
+    void OnEndTrack(NMHDR* hdr, LRESULT*) {
+        auto* h = reinterpret_cast<NMHEADER*>(hdr);
+        widthsSeenAtEndTrack = {m_grid.columnWidth(h->item), h->width};
+    }
     void OnGridClick(NMHDR*, LRESULT*) { ++parentClicks; }
     void OnGridBeginEdit(NMHDR* hdr, LRESULT* result) {
         auto* info = reinterpret_cast<NMLVDISPINFO*>(hdr);
@@ -91,6 +108,9 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CGridDlg, CDialog)
+    ON_WM_CONTEXTMENU()
+    ON_COMMAND(32771, &CGridDlg::OnDeleteRow)
+    ON_NOTIFY(HDN_ENDTRACK, 0, &CGridDlg::OnEndTrack)
     ON_NOTIFY(NM_CLICK, IDC_GRID, &CGridDlg::OnGridClick)
     ON_NOTIFY(LVN_BEGINLABELEDIT, IDC_GRID, &CGridDlg::OnGridBeginEdit)
 END_MESSAGE_MAP()
@@ -124,6 +144,24 @@ TEST_F(GridTest, AModuleListClassTakesOverTheTemplatesListAndHandlesItsOwnClicks
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1]->color, RGB(240, 240, 240)) << "the selected row";
     EXPECT_EQ(rows[2]->rect.top - rows[1]->rect.top, 18);
+}
+
+TEST_F(GridTest, ARightClickOpensTheContextMenuAndAColumnResizeIsToldBeforeItHappens) {
+    CGridDlg dlg;
+    ASSERT_TRUE(dlg.create(acedGetAcadFrame()));
+    dlg.showWindow(SW_SHOW);
+    answerNextMenu(32771);
+    user::rightClick(dlg.m_grid, dlg.m_grid.subItemRect(2, 1, LVIR_BOUNDS)->center());
+    EXPECT_EQ(dlg.deletedRows, (std::vector<int>{2}));
+    ASSERT_EQ(shownMenus().size(), 1u);
+    EXPECT_EQ(shownMenus()[0].items[0], L"删除第3行");
+    user::rightClick(dlg.m_grid);
+    EXPECT_EQ(dlg.deletedRows.size(), 1u) << "no answer queued: the menu was dismissed";
+
+    user::resizeColumn(dlg.m_grid, 1, 150);
+    EXPECT_EQ(dlg.widthsSeenAtEndTrack, (std::vector<int>{120, 150})) << "the old width while the end is told";
+    EXPECT_EQ(dlg.m_grid.columnWidth(1), 150);
+    EXPECT_EQ(dlg.m_grid.headerCtrl()->itemRect(1), (Rect{100, 0, 250, dlg.m_grid.headerCtrl()->clientRect().height()}));
 }
 
 TEST_F(GridTest, MultiLineEditsTakeEnterAndDropDownCombosTakeTyping) {
