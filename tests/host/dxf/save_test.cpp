@@ -147,3 +147,31 @@ TEST(DxfSave, SavingIntoAReadOnlyFolderFailsCleanly) {
     EXPECT_EQ(readFile(path), file);
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"plan.dxf"});
 }
+
+TEST(DxfSave, AFileRewrittenInPlaceByAnotherProgramIsNotCopiedFrom) {
+    // The parts the drawing does not model are copied from the file it was read from; when another
+    // program has rewritten that file in place since, saving says so instead of copying other bytes.
+    TempFolder dir;
+    const fs::path path = dir / "plan.dxf";
+    Database built;
+    built.addEntity(Entity(Line{{0, 0, 0}, {1, 1, 0}}));
+    ASSERT_TRUE(saveDrawing(built, path));
+    ReadResult r = readDrawing(path);
+    ASSERT_TRUE(r);
+    writeFile(path, "  0\nEOF\n");
+
+    const SaveResult saved = saveDrawing(*r.database, dir / "copy.dxf");
+    ASSERT_FALSE(saved);
+    EXPECT_NE(saved.error.find("changed by another program"), std::string::npos) << saved.error;
+    EXPECT_FALSE(fs::exists(dir / "copy.dxf"));
+    EXPECT_FALSE(writeDrawingToString(*r.database));
+
+    // A file replaced whole (renamed over, as saving does) leaves the bytes that were read intact.
+    ASSERT_TRUE(saveDrawing(built, path));
+    ReadResult fresh = readDrawing(path);
+    ASSERT_TRUE(fresh);
+    ASSERT_TRUE(saveDrawing(built, path));
+    const SaveResult copied = saveDrawing(*fresh.database, dir / "copy.dxf");
+    EXPECT_TRUE(copied) << copied.error;
+    EXPECT_EQ(readFile(dir / "copy.dxf"), readFile(path));
+}
