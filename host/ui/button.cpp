@@ -61,7 +61,9 @@ LResult ButtonBehavior::defaultProc(NativeWindow& self, const Message& m) {
         if (type == BS_GROUPBOX) return 0;
         pushed = true;
         d.setFocus(&self);
-        if (d.isAlive(&self)) d.setCapture(&self);
+        // A window that took the focus back at once (a field refusing its text) ends the press.
+        if (d.isAlive(&self) && d.focus() == &self) d.setCapture(&self);
+        else pushed = false;
         return 0;
     case WM_LBUTTONUP: {
         if (!pushed) return 0;
@@ -89,6 +91,7 @@ LResult ButtonBehavior::defaultProc(NativeWindow& self, const Message& m) {
         return 0;
     case WM_KILLFOCUS:
         pushed = false;
+        if (d.capture() == &self) d.releaseCapture();
         if (self.style & BS_NOTIFY) notifyParentCommand(self, BN_KILLFOCUS);
         return 0;
     case WM_NCHITTEST:

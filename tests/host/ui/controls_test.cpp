@@ -1,6 +1,7 @@
 // Controls under a plain parent window: the notification rules, focus, timers, lists and spins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -255,3 +256,39 @@ TEST_F(ControlsTest, ToolTipShowsAfterTheMouseRestsOnATool) {
 }
 
 }  // namespace
+
+namespace {
+
+// An edit that keeps the focus: losing it, it takes it back (as a field whose text was refused does).
+class StickyEdit : public Edit {
+    UI_DECLARE_MESSAGE_MAP()
+protected:
+    void OnKillFocus(Window*) {
+        Default();
+        setFocus();
+    }
+};
+
+UI_BEGIN_MESSAGE_MAP(StickyEdit, Edit)
+mm::focus<&StickyEdit::OnKillFocus>(WM_KILLFOCUS),
+UI_END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST_F(ControlsTest, AButtonPressThatLosesTheFocusAtOnceNeitherClicksNorHoldsTheMouse) {
+    StickyEdit edit;
+    Button button, other;
+    ASSERT_TRUE(edit.create(WS_CHILD | WS_VISIBLE, {10, 10, 110, 30}, &parent, 1));
+    ASSERT_TRUE(button.create(L"应用", WS_CHILD | WS_VISIBLE, {10, 40, 90, 60}, &parent, 2));
+    ASSERT_TRUE(other.create(L"其他", WS_CHILD | WS_VISIBLE, {100, 40, 180, 60}, &parent, 3));
+    user::focus(edit);
+    parent.log.clear();
+    user::click(button);
+    EXPECT_EQ(Window::focus(), &edit);
+    EXPECT_EQ(Window::capture(), nullptr);
+    EXPECT_TRUE(std::find(parent.log.begin(), parent.log.end(), "2:0") == parent.log.end()) << "no click";
+    // The next click goes where the user clicks.
+    edit.destroyWindow();
+    user::click(other);
+    EXPECT_EQ(parent.log.back(), "3:0");
+}
