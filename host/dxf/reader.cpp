@@ -250,6 +250,9 @@ std::unique_ptr<Database> Reader::run() {
         SectionSource s;
         s.name = upper(trim(name.value));
         s.open = {pieceStart, tr_.offset()};
+        for (const SectionSource& earlier : src_->sections)
+            if (earlier.name == s.name && earlier.kind != SectionSource::Kind::Raw)
+                throw ParseError(t.line, "a second " + s.name + " section");
         if (s.name == "HEADER") {
             s.kind = SectionSource::Kind::Header;
             readHeader(s, line);
@@ -407,6 +410,8 @@ void Reader::readTable(const Tag& first) {
     for (const Tag& t : tags_)
         if (t.code == 2 && table.name.empty()) table.name = upper(trim(t.value));
     if (table.name.empty()) throw ParseError(first.line, "a TABLE without its name");
+    for (const TableSource& earlier : src_->tables)
+        if (earlier.name == table.name) throw ParseError(first.line, "a second " + table.name + " table");
     for (std::size_t i = 1; i < tags_.size(); ++i)
         if (tags_[i].code == 5 || tags_[i].code == 105) table.handle = handleOf(tags_[i]);
         else if (tags_[i].code == 102 && startsWith(trim(tags_[i].value), "{")) i = skipGroup(tags_, i) - 1;

@@ -59,6 +59,10 @@ std::vector<Case> cases() {
         {"value before the first entity", r2010("!8 0\n0 LINE"), "an entity was expected, found group code 8", 0},
         {"table without ENDTAB", "0 SECTION\n2 TABLES\n0 TABLE\n2 LAYER\n70 1\n!0 ENDSEC\n0 EOF", "has no ENDTAB", 0},
         {"binary DXF", "", "binary DXF files are not supported", -1},
+        {"section given twice", "0 SECTION\n2 ENTITIES\n0 ENDSEC\n!0 SECTION\n2 ENTITIES\n0 ENDSEC\n0 EOF",
+         "a second ENTITIES section", 0},
+        {"table given twice", "0 SECTION\n2 TABLES\n0 TABLE\n2 LTYPE\n0 ENDTAB\n!0 TABLE\n2 LTYPE\n0 ENDTAB\n0 ENDSEC\n0 EOF",
+         "a second LTYPE table", 0},
     };
 }
 
