@@ -5,3 +5,32 @@
 #define IDC_FLAX_LOCK 10001
 #define IDC_FLAX_HELP 10002
 #define IDC_FLAX_CLOSE 10003
+
+// ---- crossing radius table (CJCKDataSetDlg)
+#define IDD_JCKDATASET 200
+#define IDR_MENU_JCK 201
+#define IDC_JCK_LIST 2001
+#define IDC_JCK_EDIT_WIDTH 2002
+#define IDC_JCK_BTN_INSERT 2003
+#define IDC_JCK_BTN_RESUME 2004
+#define IDC_JCK_BTN_OPEN 2005
+#define IDC_JCK_BTN_SAVEAS 2006
+#define ID_JCK_DELETE 32801
+
+// ---- radius by crossing angle (CAngleSetDlg)
+#define IDD_ANGLESET 210
+#define IDC_ANGLE_RADIO_LT90 2101
+#define IDC_ANGLE_RADIO_GT90 2102
+#define IDC_ANGLE_EDIT_A 2103
+#define IDC_ANGLE_EDIT_B 2104
+#define IDC_ANGLE_EDIT_F 2105
+#define IDC_ANGLE_GROUP_METHOD 2106
+#define IDC_ANGLE_RADIO_FIX0 2107
+#define IDC_ANGLE_RADIO_FIX1 2108
+#define IDC_ANGLE_RADIO_FIX2 2109
+#define IDC_ANGLE_RADIO_FIX3 2110
+#define IDC_ANGLE_BTN_SAVE 2111
+
+// ---- road attributes (CDlgRoadAttrDepoly)
+#define IDD_ROADATTR 220
+#define IDC_ROADATTR_LIST 2201
