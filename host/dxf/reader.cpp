@@ -1131,7 +1131,7 @@ ReadResult readDrawing(const std::filesystem::path& path) {
     try {
         char buf[1 << 16];
         for (;;) {
-            const ssize_t n = ::pread(fd, buf, sizeof buf, static_cast<off_t>(bytes.size()));
+            const ssize_t n = ::read(fd, buf, sizeof buf);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return failure(where, ParseError(0, std::string("cannot read the file: ") + std::strerror(errno)));
             if (n == 0) break;

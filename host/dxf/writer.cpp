@@ -73,7 +73,9 @@ public:
         buf_ += eol_;
     }
     void real(int code, double value) {
-        if (!std::isfinite(value)) throw WriteError(context_ + ": a value of group code " + std::to_string(code) + " is not a finite number");
+        if (!std::isfinite(value))
+            throw WriteError(std::string(contextKind_) + " " + handleText(contextHandle_) + ": a value of group code " +
+                             std::to_string(code) + " is not a finite number");
         appendCode(buf_, code);
         buf_ += eol_;
         appendReal(buf_, value);
@@ -110,14 +112,37 @@ public:
         sink_(buf_);
         buf_.clear();
     }
-    void setContext(std::string c) { context_ = std::move(c); }
+    // What is being written, for a message; kept cheap as it changes with every object.
+    void setContext(const char* kind, std::uint64_t handle) {
+        contextKind_ = kind;
+        contextHandle_ = handle;
+    }
+    // Names (layers, linetypes, styles, applications) repeat from entity to entity: each is encoded once.
+    void name(int code, const std::wstring& value) {
+        if (value.size() > 64) {
+            text(code, value);
+            return;
+        }
+        auto it = names_.find(value);
+        if (it == names_.end()) {
+            std::string bytes;
+            codec_.encode(value, bytes);
+            it = names_.emplace(value, std::move(bytes)).first;
+        }
+        appendCode(buf_, code);
+        buf_ += eol_;
+        buf_ += it->second;
+        buf_ += eol_;
+    }
 
 private:
     std::string& buf_;
     const std::function<void(std::string_view)>& sink_;
     const Codec& codec_;
     std::string eol_;
-    std::string context_ = "the drawing";
+    const char* contextKind_ = "object";
+    std::uint64_t contextHandle_ = 0;
+    std::unordered_map<std::wstring, std::string> names_;
 };
 
 // ---- what a changed object keeps of its file ----------------------------------------------------
@@ -413,6 +438,14 @@ private:
     void writeStandardObjects();
     void writeNewObjects(std::uint64_t except);
     bool ownerErased(const DbObject& o) const;
+    // Whether entities of this block carry the paper space flag; asked for every entity, so remembered.
+    bool inPaperSpace(ObjectId block) {
+        if (block != paperBlock_.first) {
+            const auto* b = db_.get<BlockRecord>(block);
+            paperBlock_ = {block, b && startsWithW(toUpper(b->name), L"*PAPER_SPACE")};
+        }
+        return paperBlock_.second;
+    }
     bool addedByReader(const DbObject& o) const {
         return r12_ && o.id().handle() >= src_->addedFrom && o.id().handle() < src_->addedTo;
     }
@@ -435,6 +468,7 @@ private:
     std::unordered_map<std::uint64_t, std::pair<std::uint64_t, std::uint64_t>> blockEnds_;
     std::unordered_map<std::uint64_t, std::uint64_t> subHandles_;
     std::uint64_t plotStyleNormal_ = 0;
+    std::pair<ObjectId, bool> paperBlock_{};
 };
 
 void Writer::write() {
@@ -447,10 +481,22 @@ void Writer::write() {
     auto writeMissingBefore = [&](SectionSource::Kind kind) {
         using K = SectionSource::Kind;
         const int order = kind == K::Header ? 0 : kind == K::Tables ? 1 : kind == K::Blocks ? 2 : kind == K::Entities ? 3 : 4;
-        if (order > 0 && !wroteHeader) writeHeader(nullptr), wroteHeader = true;
-        if (order > 1 && !wroteTables && synthTables_) writeTables(nullptr), wroteTables = true;
-        if (order > 2 && !wroteBlocks && synthBlocks_) writeBlocks(nullptr), wroteBlocks = true;
-        if (order > 3 && !wroteEntities && synthEntities_) writeEntities(nullptr), wroteEntities = true;
+        if (order > 0 && !wroteHeader) {
+            writeHeader(nullptr);
+            wroteHeader = true;
+        }
+        if (order > 1 && !wroteTables && synthTables_) {
+            writeTables(nullptr);
+            wroteTables = true;
+        }
+        if (order > 2 && !wroteBlocks && synthBlocks_) {
+            writeBlocks(nullptr);
+            wroteBlocks = true;
+        }
+        if (order > 3 && !wroteEntities && synthEntities_) {
+            writeEntities(nullptr);
+            wroteEntities = true;
+        }
     };
 
     if (!src_) {
@@ -669,8 +715,12 @@ void Writer::writeHeader(const SectionSource* s) {
             written.insert(name);
             if (h.name == "HANDSEED") {
                 seedWritten = true;
-                if (next_ == src_->handseed) out_.raw(src_->text(h.span));
-                else out_.tag(9, "$HANDSEED"), out_.handle(5, next_);
+                if (next_ == src_->handseed) {
+                    out_.raw(src_->text(h.span));
+                } else {
+                    out_.tag(9, "$HANDSEED");
+                    out_.handle(5, next_);
+                }
                 continue;
             }
             // The version and code page are those of the file, whose bytes follow them.
@@ -929,7 +979,7 @@ void Writer::writeRecord(const SymbolRecord& r, std::uint64_t tableHandle) {
         out_.raw(src_->text(os->span));
         return;
     }
-    out_.setContext(narrow(r.name));
+    out_.setContext("record", r.id().handle());
     std::optional<Extras> x;
     if (os) x = splitExtras(src_->bytes, os->span, recordClassifier(r.type()), false);
     const char* type = r.type() == ObjectType::Layer      ? "LAYER"
@@ -1034,11 +1084,17 @@ void Writer::writeBlockBegin(const BlockRecord& r, const BlockSource* b) {
         Tag t;
         bool nameDone = false;
         while (rd.offset() < b->begin.end && rd.next(t)) {
-            if (t.code == 2 || t.code == 3) out_.text(t.code, r.name), nameDone = true;
-            else if (t.code == 10) out_.real(10, r.basePoint.x);
-            else if (t.code == 20) out_.real(20, r.basePoint.y);
-            else if (t.code == 30) out_.real(30, r.basePoint.z);
-            else out_.tag(t);
+            switch (t.code) {
+            case 2:
+            case 3:
+                out_.text(t.code, r.name);
+                nameDone = true;
+                break;
+            case 10: out_.real(10, r.basePoint.x); break;
+            case 20: out_.real(20, r.basePoint.y); break;
+            case 30: out_.real(30, r.basePoint.z); break;
+            default: out_.tag(t);
+            }
         }
         if (!nameDone) out_.text(2, r.name);
         return;
@@ -1118,7 +1174,7 @@ void Writer::writeEntity(const Entity& e) {
         if (!any || any->file != src_) return;
         copyOf = any;
     }
-    out_.setContext("entity " + handleText(e.id().handle()));
+    out_.setContext("entity", e.id().handle());
     writeEntityFields(e, os, copyOf);
     out_.maybeFlush();
 }
@@ -1228,8 +1284,7 @@ void Writer::writeEntityFields(const Entity& e, const ObjectSource* os, const Ob
     const bool asLegacy = poly && (poly->legacy2d || r12_);
     std::string type = poly ? (asLegacy ? "POLYLINE" : "LWPOLYLINE") : narrow(e.dxfType());
     if (const auto* other = std::get_if<OtherEntity>(&e.geometry)) type = narrow(other->dxfType);
-    const auto* ownerBlock = db_.get<BlockRecord>(e.owner());
-    const bool paper = ownerBlock && startsWithW(toUpper(ownerBlock->name), L"*PAPER_SPACE");
+    const bool paper = inPaperSpace(e.owner());
 
     out_.tag(0, type);
     if (handles_) out_.handle(5, e.id().handle());
@@ -1252,8 +1307,8 @@ void Writer::writeEntityFields(const Entity& e, const ObjectSource* os, const Ob
         }
         if (i == 0) {
             if (paper) out_.integer(67, 1);
-            out_.text(8, e.layer);
-            if (e.linetype != L"ByLayer") out_.text(6, e.linetype);
+            out_.name(8, e.layer);
+            if (e.linetype != L"ByLayer") out_.name(6, e.linetype);
             if (e.color != 256) out_.integer(62, e.color);
         }
         writeGeometry(e, r12_ ? (i == 0 ? -1 : -2) : static_cast<int>(i), x ? &*x : nullptr);
@@ -1268,7 +1323,7 @@ void Writer::writeEntityFields(const Entity& e, const ObjectSource* os, const Ob
         writeTags(out_, x->loose.tags);
     }
     for (const XDataEntry& xd : e.xdata) {
-        out_.text(1001, xd.application);
+        out_.name(1001, xd.application);
         for (const TypedValue& v : xd.values) out_.value(v);
     }
 
@@ -1317,10 +1372,7 @@ void Writer::writePolylineTail(const Entity& e, const Polyline& p, const Extras*
     std::uint64_t fresh = 0;
     if (auto it = subHandles_.find(e.id().handle()); it != subHandles_.end()) fresh = it->second;
     auto nextFresh = [&]() { return fresh++; };
-    const bool paper = [&] {
-        const auto* b = db_.get<BlockRecord>(e.owner());
-        return b && startsWithW(toUpper(b->name), L"*PAPER_SPACE");
-    }();
+    const bool paper = inPaperSpace(e.owner());
     auto common = [&](const char* type, std::uint64_t h, const char* marker2, const char* marker3) {
         out_.tag(0, type);
         if (handles_) out_.handle(5, h);
@@ -1382,7 +1434,7 @@ void Writer::writeDictionary(const Dictionary& d) {
         out_.raw(src_->text(os->span));
         return;
     }
-    out_.setContext("dictionary " + handleText(d.id().handle()));
+    out_.setContext("dictionary", d.id().handle());
     std::optional<Extras> x;
     if (os) x = splitExtras(src_->bytes, os->span, recordClassifier(ObjectType::Dictionary), false);
     writeObjectHead("DICTIONARY", d.id().handle(), d.owner().handle(), d.extensionDictionary, x ? &x->head : nullptr);
@@ -1434,7 +1486,7 @@ void Writer::writeXrecord(const Xrecord& xr) {
         out_.raw(src_->text(os->span));
         return;
     }
-    out_.setContext("xrecord " + handleText(xr.id().handle()));
+    out_.setContext("xrecord", xr.id().handle());
     std::optional<Extras> x;
     if (os) x = splitExtras(src_->bytes, os->span, xrecordClassifier(), false);
     writeObjectHead("XRECORD", xr.id().handle(), xr.owner().handle(), xr.extensionDictionary, x ? &x->head : nullptr);
@@ -1492,6 +1544,7 @@ void Writer::writeObjects(const SectionSource* s) {
 }
 
 void Writer::writeNewObjects(std::uint64_t except) {
+    if (unchanged_) return;  // nothing was added since reading
     db_.forEachObject([&](const DbObject& o) {
         if (o.id().handle() == except) return;
         if (o.type() != ObjectType::Dictionary && o.type() != ObjectType::Xrecord) return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -456,4 +457,20 @@ TEST(DxfR12, R12DrawingsAreReadAndWrittenBackAsR12) {
     const WriteResult refused = writeDrawingToString(*db);
     EXPECT_FALSE(refused);
     EXPECT_NE(refused.error.find("R12"), std::string::npos) << refused.error;
+}
+
+TEST(DxfWrite, AValueThatIsNoNumberIsRefusedNotWritten) {
+    Database db;
+    const ObjectId id = db.addEntity(Entity(Line{{0, 0, 0}, {std::nan(""), 1, 0}}));
+    const WriteResult w = writeDrawingToString(db);
+    EXPECT_FALSE(w);
+    EXPECT_TRUE(w.text.empty());
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "entity %llX: a value of group code 11 is not a finite number",
+                  static_cast<unsigned long long>(id.handle()));
+    EXPECT_EQ(w.error, expected);
+    TempFolder dir;
+    const SaveResult s = saveDrawing(db, dir / "plan.dxf");
+    EXPECT_FALSE(s);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
