@@ -222,7 +222,9 @@ private:
 
 std::unique_ptr<Database> Reader::run() {
     if (data_.empty()) throw ParseError(0, "the file is empty");
-    if (startsWith(data_, "AutoCAD Binary DXF")) throw ParseError(0, "binary DXF files are not supported");
+    // Binary DXF opens with a 22-byte signature: a product name, " Binary DXF", CR LF, SUB, NUL.
+    if (data_.substr(0, 22).find(" Binary DXF\r\n\x1a") != std::string_view::npos)
+        throw ParseError(0, "binary DXF files are not supported");
     std::size_t start = 0;
     if (startsWith(data_, "\xEF\xBB\xBF")) start = 3;
     src_->prefix = {0, start};

@@ -77,7 +77,7 @@ TEST(DxfErrors, EachDamagedFileGivesAClearErrorNamingTheLine) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         Fixture f = expand(c.text);
-        if (std::string_view(c.name) == "binary DXF") f.text = std::string("AutoCAD Binary DXF\r\n\x1a\0", 22);
+        if (std::string_view(c.name) == "binary DXF") f.text = std::string("Program Binary DXF\r\n\x1a\0", 22);
         const ReadResult r = readDrawingFromMemory(f.text);
         ASSERT_FALSE(r);
         EXPECT_EQ(r.database, nullptr);
