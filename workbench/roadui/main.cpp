@@ -1,5 +1,114 @@
+// roadui: the host application around RoadDesignUI.
+//
+//   roadui                        the demo: docs/scripts/demo.roadui on the embedded default drawing
+//   roadui DRAWING                opens the drawing and runs the statements typed at the prompt
+//   roadui run SCRIPT [DRAWING]   runs a script (on DRAWING, else on a new drawing)
+//   roadui records DRAWING        prints what the dialogs stored in a drawing
+//   roadui commands               lists the commands of the command module
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
 
-#include "demo.h"
+#include "addon/fileutil/encoding.h"
+#include "application.h"
+#include "commands.h"
+#include "records_report.h"
+#include "runner.h"
+#include "script.h"
 
-int main() { return roadui::runHostDemo(std::cout); }
+namespace {
+
+namespace fs = std::filesystem;
+using roadui::Application;
+
+constexpr char kUsage[] =
+    "usage: roadui                        the demo on the embedded default drawing\n"
+    "       roadui DRAWING                a prompt for script statements on a drawing (- for the default drawing)\n"
+    "       roadui run SCRIPT [DRAWING]   runs a script (docs/scripting.md); exit status 1 when it fails\n"
+    "       roadui records DRAWING        prints the stored records of a drawing\n"
+    "       roadui commands               lists the commands\n";
+
+void openInitial(Application& app, const std::string& drawing) {
+    if (drawing.empty()) app.newDrawing();
+    else if (drawing == "-") app.openDefaultDrawing();
+    else app.openDrawing(fs::path(drawing));
+}
+
+int runScript(const std::string& file, const std::string& drawing) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw roadui::Error("cannot read the script " + file);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Application app(std::cout);
+    app.loadModule();
+    openInitial(app, drawing);
+    roadui::script::ScriptText script(text, fs::path(file).filename().string());
+    roadui::script::ScriptRunner runner(app, std::cout, std::cerr);
+    runner.setScriptFolder(fs::absolute(fs::path(file)).parent_path());
+    return runner.run(script);
+}
+
+int runDemo() {
+    std::cout << "roadui has no window view in this build: it runs its demo script (docs/scripts/demo.roadui)\n"
+                 "on the default drawing. `roadui --help` shows the other ways to run it.\n\n";
+    Application app(std::cout);
+    app.loadModule();
+    app.openDefaultDrawing();
+    roadui::script::ScriptText script(roadui::DemoScript(), "demo.roadui");
+    roadui::script::ScriptRunner runner(app, std::cout, std::cerr);
+    return runner.run(script);
+}
+
+int runPrompt(const std::string& drawing) {
+    Application app(std::cout);
+    app.loadModule();
+    openInitial(app, drawing);
+    const bool terminal = ::isatty(STDIN_FILENO) != 0;
+    if (terminal)
+        std::cout << "roadui on " << fileutil::ToUtf8(app.requireDrawing().name())
+                  << ": type script statements (docs/scripting.md), e.g. `command ROADLIST`; end with Ctrl-D.\n";
+    roadui::script::PromptSource prompt(std::cin, terminal ? &std::cout : nullptr);
+    roadui::script::ScriptRunner runner(app, std::cout, std::cerr);
+    return runner.run(prompt);
+}
+
+int printRecords(const std::string& drawing) {
+    Application app(std::cout);
+    app.loadModule();
+    openInitial(app, drawing);
+    roadui::PrintStoredRecords(std::cout, roadui::StoredRecords(), app.requireDrawing().name());
+    return 0;
+}
+
+int listCommands() {
+    for (const roadui::Command& c : roadui::Commands())
+        std::cout << fileutil::ToUtf8(c.name) << "  " << fileutil::ToUtf8(c.title) << ": " << c.summary << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.empty() || (args.size() == 1 && args[0] == "demo")) return runDemo();
+        const std::string& verb = args[0];
+        if (verb == "--help" || verb == "-h" || verb == "help") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (verb == "run" && (args.size() == 2 || args.size() == 3)) return runScript(args[1], args.size() == 3 ? args[2] : "");
+        if (verb == "records" && args.size() == 2) return printRecords(args[1]);
+        if (verb == "commands" && args.size() == 1) return listCommands();
+        if (args.size() == 1 && verb != "run" && verb != "records") return runPrompt(verb);
+        std::cerr << kUsage;
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "roadui: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The add-on's command module as roadui plays it: one command per dialog of RoadDesignUI. Each
+// creates its dialog as the add-on's commands do (a modeless panel with Create, or modal), feeds it,
+// answers its keystrokes on the command line, reads its record back and acts on it (stores, draws
+// through the road base library, prints).
+
+#include <functional>
+#include <span>
+#include <string_view>
+
+namespace roadui {
+
+class Application;
+
+struct Command {
+    const wchar_t* name;     // what the user types: "ROADLIST"
+    const wchar_t* title;    // the dialog it opens, or what it does, in the system's own words
+    const char* summary;     // one line for `roadui commands`
+    std::function<void(Application&)> run;
+};
+
+// The command module's commands, in the order `roadui commands` lists them.
+std::span<const Command> Commands();
+
+}  // namespace roadui
