@@ -346,6 +346,7 @@ int main(int argc, char** argv) {
         std::error_code ec;
         fs::remove(out, ec);
         fs::remove(dxf::backupPathOf(out), ec);
+        fs::remove(file, ec);
     }
     return 0;
 }
