@@ -6,11 +6,18 @@
 #include <sstream>
 
 #include "addon/fileutil/encoding.h"
+#include "addon/fileutil/files.h"
+#include "addon/fileutil/ini_file.h"
+#include "addon/planbase/planbase.h"
 #include "addon/roadbase/road_base.h"
 #include "addon/xdatadeal/xdata.h"
 #include "application.h"
 #include "host/db/documents.h"
 #include "host/editor/aced.h"
+#include "host/ui/classic_names.h"
+#include "module/attributes/dlg_road_attr_depoly.h"
+#include "module/crossing/angle_set_dlg.h"
+#include "module/crossing/jck_data_set_dlg.h"
 #include "module/records/road_tables.h"
 #include "records_report.h"
 
@@ -42,6 +49,10 @@ void listRoads(Application& app) {
         std::wstring text;
         if (ARX_DATA::CVGisXData::GetFrom(id, L"QS_HDMBH", text)) line += L"  section " + text;
         if (ARX_DATA::CVGisXData::GetFrom(id, L"QD_DLLX", text)) line += L"  green lines " + text;
+        std::wstring attributes;
+        for (std::size_t i = 0; i < road.vecAttrName.size() && i < road.vecAttrValue.size(); ++i)
+            if (!road.vecAttrValue[i].empty()) attributes += (attributes.empty() ? L"" : L", ") + road.vecAttrName[i] + L"=" + road.vecAttrValue[i];
+        if (!attributes.empty()) line += L"  " + attributes;
         std::ostringstream handle;
         handle << std::hex << std::uppercase << id.handle();
         out << ToUtf8(line) << "  [handle " << handle.str() << "]\n";
@@ -49,11 +60,101 @@ void listRoads(Application& app) {
     out << roads << (roads == 1 ? " road" : " roads") << " in " << ToUtf8(app.requireDrawing().name()) << "\n";
 }
 
+// CROSSINGTABLE: the crossing radius table, on the file the road dialogs' "修改参数" and "修  改" open:
+// the current standard's "道路交叉口参数.ini", else the common folder's "config\\jckdata.ss". The
+// dialog's result is the file; the command shows the table it holds afterwards.
+void crossingTable(Application& app) {
+    std::wstring path;
+    if (!CVelaDataSet::VGetGStandardOneFilePath(path, L"参数配置\\", L"道路交叉口参数.ini", CVelaDataSet::VGetStandardName(), 1)) {
+        path = KS_PATH::VGetCommonKESTAPath() + L"config\\jckdata.ss";
+        if (!fileutil::FileExist(path)) {
+            acutPrintf(L"\n配置文件读取失败!");
+            return;
+        }
+    }
+    acutPrintf(L"\n交叉口参数: %ls", path.c_str());
+    CJCKDataSetDlg dlg(acedGetAcadFrame());
+    dlg.SetFilePath(path);
+    if (dlg.DoModal() != IDOK) {
+        app.out() << "交叉口参数设置: cancelled, " << ToUtf8(path) << " unchanged\n";
+        return;
+    }
+    CKsRoadJckData table;
+    std::ostream& out = app.out();
+    out << "Crossing radius table " << ToUtf8(path) << " (road width: the kerb radii for each width up to it):\n";
+    if (!table.ReadFromFile(path)) {
+        out << "  (the file holds no table)\n";
+        return;
+    }
+    std::vector<double> widths;
+    table.GetLKArr(widths);
+    for (double width : widths) {
+        std::vector<double> radii;
+        table.GetData(width, radii);
+        std::wstring line = L"  " + NumberText(width) + L":";
+        for (std::size_t i = 0; i < radii.size(); ++i) line += (i ? L", " : L" ") + NumberText(radii[i]);
+        out << ToUtf8(line) << "\n";
+    }
+}
+
+// CROSSINGANGLE: the radius-by-angle settings, run modally as the road drawing dialog's "设置" runs
+// them; the command shows the two parameter sets of the standard's file afterwards.
+void crossingAngle(Application& app) {
+    CAngleSetDlg dlg(acedGetAcadFrame());
+    dlg.DoModal();
+    std::wstring path;
+    std::ostream& out = app.out();
+    if (!CAngleSetDlg::FindParamFile(path)) {
+        out << "道路半径推算.ini: not in the current standard\n";
+        return;
+    }
+    const fileutil::CIniFile ini(path, false);
+    out << "Radius by crossing angle (" << ToUtf8(path) << ", A,B,F,method):\n";
+    for (const wchar_t* key : {L"小于90度", L"大于90度"}) out << "  " << ToUtf8(key) << " = " << ToUtf8(ini.GetValue(L"config", key)) << "\n";
+}
+
+// ROADATTR: the extended attributes of a road picked in the drawing; after OK the road's record takes
+// the three lists and is written back to its centre line.
+void roadAttributes(Application& app) {
+    host::ObjectId road;
+    ROADPARAM record;
+    for (;;) {
+        ads_name picked{};
+        ads_point at{};
+        const int status = acedEntSel(L"\n请选择道路:", picked, at);
+        if (status == RTCAN || status == RTNONE) return;
+        if (status != RTNORM) continue;  // the pick missed: ask again
+        acdbGetObjectId(road, picked);
+        std::vector<host::ObjectId> ids;
+        int n = 0;
+        if (ksGetRoadSegObjIds_PLAN_TEST(road, ids, n) && vela_dl_Get_Xdata(ids.front(), record)) {
+            road = ids.front();
+            break;
+        }
+        acutPrintf(L"\n所选实体不是道路。");
+    }
+    CDlgRoadAttrDepoly dlg(acedGetAcadFrame());
+    dlg.SetAttrData(record.vecAttrName, record.vecAttrDesc, record.vecAttrValue);
+    if (dlg.DoModal() != IDOK) {
+        app.out() << "道路扩展属性: cancelled, " << ToUtf8(record.strRoadName) << " unchanged\n";
+        return;
+    }
+    dlg.GetAttrData(record.vecAttrName, record.vecAttrDesc, record.vecAttrValue);
+    if (!vela_dl_Set_Xdata(road, record)) throw Error("the road's data could not be written");
+    HandedRecord handed{L"ROADPARAM attributes", L"道路扩展属性 (" + record.strRoadName + L")", {}};
+    for (std::size_t i = 0; i < record.vecAttrName.size(); ++i)
+        handed.fields.emplace_back(record.vecAttrName[i], i < record.vecAttrValue.size() ? record.vecAttrValue[i] : L"");
+    app.handBack(std::move(handed));
+}
+
 }  // namespace
 
 std::span<const Command> Commands() {
     static const std::vector<Command> commands = {
         {L"ROADLIST", L"道路列表", "lists the roads of the drawing with their road data", &listRoads},
+        {L"CROSSINGTABLE", L"交叉口参数设置", "edits the crossing radius table of the current standard and shows it", &crossingTable},
+        {L"CROSSINGANGLE", L"交叉口半径随道路夹角变化", "edits the radius-by-angle settings and shows them", &crossingAngle},
+        {L"ROADATTR", L"道路扩展属性", "edits the extended attributes of a picked road and stores them with it", &roadAttributes},
     };
     return commands;
 }

@@ -583,7 +583,9 @@ void ScriptRunner::act(const Statement& s) {
     Window& w = wrapperAs<Window>(target, "window");
     if (v == L"type") {
         noMoreThan(s, 3);
-        user::typeInto(w, arg(s, 2, "the text to type").text);
+        const std::wstring& text = arg(s, 2, "the text to type").text;
+        user::typeInto(w, text);
+        if (text.empty()) user::pressKey(VK_BACK);  // typing nothing over the selection: the planner clears the field
     } else if (v == L"pick") {
         noMoreThan(s, 3);
         const Word& entry = arg(s, 2, "the entry (its text in quotes, or its position from 0)");
