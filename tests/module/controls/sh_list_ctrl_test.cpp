@@ -254,6 +254,20 @@ TEST_F(SHListCtrlTest, TheTextFieldCommitsWhenTheFocusLeavesAndOnlyOneEditorIsOp
     EXPECT_EQ(editors(), 0);
 }
 
+TEST_F(SHListCtrlTest, TheFocusMayVisitTheFieldsCompanionWithoutEndingTheEdit) {
+    CSHInPlaceEdit* field = dlg.m_grid.EditCell(1, 1);
+    ASSERT_NE(field, nullptr);
+    field->SetCompanion(dlg.dlgItem(IDC_NOTE));  // a spin control beside the field, say
+    user::typeChars(L"5");
+    user::click(*dlg.dlgItem(IDC_NOTE));
+    EXPECT_EQ(editors(), 1);
+    EXPECT_TRUE(dlg.ends.empty());
+    user::focus(*field);
+    user::click(*dlg.dlgItem(IDOK));
+    EXPECT_EQ(dlg.ends, (std::vector<Note>{{1, 1, L"5"}}));
+    EXPECT_EQ(editors(), 0);
+}
+
 TEST_F(SHListCtrlTest, ScrollingTheListEndsTheEdit) {
     ASSERT_NE(dlg.m_grid.EditCell(0, 1), nullptr);
     user::typeChars(L"x");
