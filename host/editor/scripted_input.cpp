@@ -1,6 +1,6 @@
 #include "host/editor/scripted_input.h"
 
-#include "host/editor/text.h"
+#include "host/db/utf8.h"
 
 namespace host::editor {
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "host/db/utf8.h"
 #include "host/ui/ids.h"
 #include "host/ui/native_window.h"
 #include "host/ui/resources.h"
@@ -35,26 +36,6 @@ std::wstring fromUtf8(std::string_view s) {
         ++i;
         for (int k = 0; k < extra && i < s.size(); ++k, ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
         out += static_cast<wchar_t>(cp);
-    }
-    return out;
-}
-
-std::string toUtf8(std::wstring_view w) {
-    std::string out;
-    for (wchar_t wc : w) {
-        const auto c = static_cast<std::uint32_t>(wc);
-        if (c < 0x80) out += static_cast<char>(c);
-        else if (c < 0x800) { out += static_cast<char>(0xC0 | (c >> 6)); out += static_cast<char>(0x80 | (c & 0x3F)); }
-        else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
     }
     return out;
 }

@@ -10,38 +10,16 @@
 #include <string>
 
 #include "host/db/database.h"
+#include "host/db/utf8.h"
 #include "host/dxf/dxf.h"
 
 using namespace host;
 
 namespace {
 
-std::string utf8(std::wstring_view s) {
-    std::string out;
-    for (wchar_t wc : s) {
-        const auto c = static_cast<std::uint32_t>(wc);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::string json(std::wstring_view s) {
     std::string out = "\"";
-    for (char c : utf8(s)) {
+    for (char c : toUtf8(s)) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;

@@ -1,6 +1,6 @@
-#include "host/editor/text.h"
+#include "host/db/utf8.h"
 
-namespace host::editor {
+namespace host {
 
 std::string toUtf8(std::wstring_view text) {
     std::string out;
@@ -27,4 +27,4 @@ std::string toUtf8(std::wstring_view text) {
     return out;
 }
 
-}  // namespace host::editor
+}  // namespace host
