@@ -415,7 +415,9 @@ void Desktop::runModal(Window& window, const std::function<bool()>& ended) {
     } else {
         driver = modalDriver_;
     }
-    const std::string name = "\"" + narrow(window.text()) + "\"";
+    std::string name(1, '"');  // appended piecewise: GCC 12 misreports a concatenation here at -O3
+    name += narrow(window.text());
+    name += '"';
     if (!driver) throw UndrivenModalError("modal window " + name + " opened with nobody to drive it");
     driver(window);
     processPosted();
