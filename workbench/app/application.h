@@ -7,6 +7,11 @@
 //
 // The host's state (documents, editor, desktop) belongs to the process, so there is one Application
 // at a time; it resets that state when it starts and when it ends.
+//
+// The application knows no toolkit. What drives it is set on the host: the script runner (script/)
+// installs the desktop's modal driver, the message-box and file-dialog answers and the editor's input
+// source; a window view would attach to the desktop as a view and install its event loop and drawing
+// canvas in the same places.
 
 #include <filesystem>
 #include <memory>
