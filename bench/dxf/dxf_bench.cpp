@@ -4,7 +4,10 @@
 // is its own. Times are processor time (user and system) of that process, best of --repeat runs; the
 // wall clock is printed beside them, as it suffers when other programs share the machine.
 //
-//   dxf_bench [--sizes 10000,100000,1000000] [--dir FOLDER] [--repeat N]
+//   dxf_bench [--sizes 10000,100000,1000000] [--dir FOLDER] [--repeat N] [--keep 1]
+//
+// --keep 1 leaves the drawings in the folder, to profile one step on its own:
+//   dxf_bench --measure host FILE OUT    (or floor, dxflib, load FILE, new N FILE, database N)
 //
 // The drawing: lines, arcs, light polylines and texts in equal parts, one entity in ten with extended
 // data, and the road records' dictionary with its xrecords.
@@ -202,6 +205,19 @@ void measureHost(const fs::path& file, const fs::path& out) {
                 saveEdited, saveEditedWall, saved && savedEdit ? 1 : 0);
 }
 
+// The drawing built in memory and saved as a new file.
+void measureNew(int entities, const fs::path& file) {
+    Database db;
+    build(db, entities);
+    const Stopwatch watch;
+    const dxf::SaveResult saved = dxf::saveDrawing(db, file);
+    if (!saved) {
+        std::printf("error=%s\n", saved.error.c_str());
+        return;
+    }
+    std::printf("seconds=%.6f wall=%.6f\n", watch.cpuSecondsSince(), watch.wallSeconds());
+}
+
 // The drawing's own share: the entities of the drawing added to a fresh database, parsing left out.
 void measureDatabase(int entities) {
     std::vector<Entity> all;
@@ -275,13 +291,21 @@ int main(int argc, char** argv) {
         if (what == "floor") measureFloor(argv[3]);
         else if (what == "dxflib") measureDxflib(argv[3]);
         else if (what == "host" && argc >= 5) measureHost(argv[3], argv[4]);
-        else if (what == "database") measureDatabase(std::atoi(argv[3]));
+        else if (what == "load") {
+            const Stopwatch watch;
+            const dxf::ReadResult r = dxf::readDrawing(argv[3]);
+            std::printf("seconds=%.6f wall=%.6f peak=%lld ok=%d\n", watch.cpuSecondsSince(), watch.wallSeconds(), peakMemory(),
+                        r ? 1 : 0);
+        } else if (what == "new" && argc >= 5) {
+            measureNew(std::atoi(argv[3]), argv[4]);
+        } else if (what == "database") measureDatabase(std::atoi(argv[3]));
         return 0;
     }
 
     std::vector<int> sizes = {10'000, 100'000, 1'000'000};
     fs::path dir = fs::temp_directory_path() / "rdui-dxf-bench";
     int repeat = 3;
+    bool keep = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string opt = argv[i], val = argv[i + 1];
         if (opt == "--sizes") {
@@ -293,6 +317,8 @@ int main(int argc, char** argv) {
             dir = val;
         } else if (opt == "--repeat") {
             repeat = std::max(1, std::atoi(val.c_str()));
+        } else if (opt == "--keep") {
+            keep = val == "1";
         }
     }
     fs::create_directories(dir);
@@ -305,20 +331,14 @@ int main(int argc, char** argv) {
     for (int n : sizes) {
         const fs::path file = dir / ("bench_" + std::to_string(n) + ".dxf");
         const fs::path out = dir / ("saved_" + std::to_string(n) + ".dxf");
-        double saveNew = 0;
-        {
-            Database db;
-            build(db, n);
-            std::error_code ec;
-            fs::remove(file, ec);
-            const Stopwatch watch;
-            const dxf::SaveResult saved = dxf::saveDrawing(db, file);
-            saveNew = watch.cpuSecondsSince();
-            if (!saved) {
-                std::fprintf(stderr, "%s\n", saved.error.c_str());
-                return 1;
-            }
+        std::error_code ec;
+        fs::remove(file, ec);
+        const auto created = runChild(self, {"--measure", "new", std::to_string(n), file.string()});
+        if (!created.contains("seconds")) {
+            std::fprintf(stderr, "saving the new drawing failed: %s\n", created.contains("error") ? created.at("error").c_str() : "?");
+            return 1;
         }
+        const double saveNew = num(created, "seconds");
         const double mb = static_cast<double>(fs::file_size(file)) / 1e6;
         const auto floor = best(self, {"--measure", "floor", file.string()}, repeat);
         const auto lib = best(self, {"--measure", "dxflib", file.string()}, repeat);
@@ -343,7 +363,7 @@ int main(int argc, char** argv) {
                     num(host, "same") == 1 ? "yes" : "no", num(floor, "wall"), num(lib, "wall"), num(host, "wall"),
                     num(host, "save_unchanged_wall"), num(host, "save_edited_wall"), num(host, "base") / 1e6);
         std::fflush(stdout);
-        std::error_code ec;
+        if (keep) continue;
         fs::remove(out, ec);
         fs::remove(dxf::backupPathOf(out), ec);
         fs::remove(file, ec);

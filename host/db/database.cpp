@@ -55,20 +55,21 @@ void Database::addStandardObjects() {
 // ---- objects --------------------------------------------------------------------------------
 
 const DbObject* Database::object(ObjectId id, bool includeErased) const {
-    auto it = objects_.find(id.handle());
-    if (it == objects_.end() || (it->second->erased_ && !includeErased)) return nullptr;
-    return it->second.get();
+    auto it = byHandle_.find(id.handle());
+    if (it == byHandle_.end() || (it->second->erased_ && !includeErased)) return nullptr;
+    return it->second;
 }
 
 DbObject* Database::mutableObject(ObjectId id) { return const_cast<DbObject*>(object(id)); }
 
 ObjectId Database::insertObject(std::unique_ptr<DbObject> object, ObjectId owner, std::uint64_t handle) {
     if (handle == 0) handle = nextHandle_;
-    if (objects_.contains(handle)) return {};
+    if (!byHandle_.try_emplace(handle, object.get()).second) return {};
     nextHandle_ = std::max(nextHandle_, handle + 1);
     object->id_ = ObjectId(handle);
     object->owner_ = owner;
-    objects_.emplace(handle, std::move(object));
+    if (!objects_.empty() && objects_.back()->id_.handle() > handle) inHandleOrder_ = false;
+    objects_.push_back(std::move(object));
     touch();
     return ObjectId(handle);
 }
@@ -79,30 +80,31 @@ ObjectId Database::addObject(std::unique_ptr<DbObject> object, ObjectId owner, s
 }
 
 bool Database::erase(ObjectId id) {
-    auto it = objects_.find(id.handle());
-    if (it == objects_.end() || it->second->erased_) return false;
-    if (auto* e = dynamic_cast<Entity*>(it->second.get())) unindexEntity(*e);
+    auto it = byHandle_.find(id.handle());
+    if (it == byHandle_.end() || it->second->erased_) return false;
+    if (auto* e = dynamic_cast<Entity*>(it->second)) unindexEntity(*e);
     it->second->erased_ = true;
     touch();
     return true;
 }
 
 bool Database::unerase(ObjectId id) {
-    auto it = objects_.find(id.handle());
-    if (it == objects_.end() || !it->second->erased_) return false;
+    auto it = byHandle_.find(id.handle());
+    if (it == byHandle_.end() || !it->second->erased_) return false;
     it->second->erased_ = false;
-    if (auto* e = dynamic_cast<Entity*>(it->second.get())) indexEntity(*e);
+    if (auto* e = dynamic_cast<Entity*>(it->second)) indexEntity(*e);
     touch();
     return true;
 }
 
 void Database::forEachObject(const std::function<void(const DbObject&)>& visit) const {
-    std::vector<const DbObject*> live;
-    live.reserve(objects_.size());
-    for (const auto& [handle, object] : objects_)
-        if (!object->erased_) live.push_back(object.get());
-    std::sort(live.begin(), live.end(), [](auto* a, auto* b) { return a->id() < b->id(); });
-    for (const DbObject* o : live) visit(*o);
+    if (!inHandleOrder_) {
+        std::sort(objects_.begin(), objects_.end(), [](const auto& a, const auto& b) { return a->id_ < b->id_; });
+        inHandleOrder_ = true;
+    }
+    // By index: a visitor may add objects, which come after the ones being visited.
+    for (std::size_t i = 0, n = objects_.size(); i < n; ++i)
+        if (!objects_[i]->erased_) visit(*objects_[i]);
 }
 
 void Database::reserveHandle(std::uint64_t handle) {
@@ -111,6 +113,7 @@ void Database::reserveHandle(std::uint64_t handle) {
 
 void Database::reserve(std::size_t objects) {
     objects_.reserve(objects);
+    byHandle_.reserve(objects);
     spatial_.reserve(objects);
 }
 
@@ -165,7 +168,7 @@ void Database::indexEntity(const Entity& e) {
 
 void Database::unindexEntity(const Entity& e) {
     if (!isIndexed(e)) return;
-    spatial_.remove(e.id().handle());
+    spatial_.remove(e.id().handle(), e.bounds());
     for (const XDataEntry& x : e.xdata)
         if (auto it = byApplication_.find(toUpper(x.application)); it != byApplication_.end()) {
             auto at = std::lower_bound(it->second.begin(), it->second.end(), e.id().handle());

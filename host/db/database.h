@@ -153,7 +153,11 @@ private:
     void eraseOwned(ObjectId id);
     void touch() { ++revision_; }
 
-    std::unordered_map<std::uint64_t, std::unique_ptr<DbObject>> objects_;
+    // Every object, erased ones too, owned in handle order (sorted again only after one arrives out of
+    // order), and found by handle.
+    mutable std::vector<std::unique_ptr<DbObject>> objects_;
+    mutable bool inHandleOrder_ = true;
+    std::unordered_map<std::uint64_t, DbObject*> byHandle_;
     std::vector<ObjectId> tables_[4];
     std::uint64_t nextHandle_ = 1;
     std::uint64_t revision_ = 0;

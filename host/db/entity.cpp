@@ -56,6 +56,16 @@ std::wstring toUpper(std::wstring_view text) {
     return out;
 }
 
+const SharedName& Entity::defaultLayer() {
+    static const SharedName name(L"0");
+    return name;
+}
+
+const SharedName& Entity::defaultLinetype() {
+    static const SharedName name(L"ByLayer");
+    return name;
+}
+
 std::wstring Entity::className() const {
     return std::visit(Overloaded{
                           [](const Line&) -> std::wstring { return L"AcDbLine"; },
@@ -113,7 +123,7 @@ Box2d Entity::bounds() const {
                               Box2d box;
                               for (const PolylineVertex& v : p.vertices) box.include(v.point);
                               forEachSegment(p, [&](const Point3d& a, const Point3d& b, double bulge) {
-                                  if (auto arc = bulgeArc(a, b, bulge)) box.include(arc->bounds());
+                                  if (bulge != 0) box.include(bulgeBounds(a, b, bulge));
                               });
                               return box;
                           },

@@ -10,6 +10,7 @@
 
 #include "host/db/geometry.h"
 #include "host/db/object_id.h"
+#include "host/db/shared_name.h"
 #include "host/db/typed_value.h"
 
 namespace host {
@@ -121,10 +122,13 @@ public:
     explicit Entity(Geometry g) : DbObject(ObjectType::Entity), geometry(std::move(g)) {}
 
     Geometry geometry;
-    std::wstring layer = L"0";
+    SharedName layer = defaultLayer();
     std::int16_t color = 256;  // colour index; 256 by layer, 0 by block
-    std::wstring linetype = L"ByLayer";
+    SharedName linetype = defaultLinetype();
     std::vector<XDataEntry> xdata;
+
+    static const SharedName& defaultLayer();     // "0"
+    static const SharedName& defaultLinetype();  // "ByLayer"
 
     // The host's class name ("AcDbLine", "AcDbPolyline", "AcDb2dPolyline", ...) and drawing-file type.
     std::wstring className() const;

@@ -43,10 +43,27 @@ double Box2d::distanceTo(const Point3d& p) const {
 }
 
 double normalizeAngle(double angle) {
-    double a = std::fmod(angle, 2 * kPi);
+    // Angles read from drawings are nearly always within a turn either way, where fmod would return
+    // the angle itself.
+    double a = angle > -2 * kPi && angle < 2 * kPi ? angle : std::fmod(angle, 2 * kPi);
     if (a < 0) a += 2 * kPi;
     return a;
 }
+
+namespace {
+
+// Grows the box by the points where a counter-clockwise arc around c, from `start` (in [0, 2π)) over
+// `sweep`, reaches furthest along the axes; those points lie exactly a radius from the centre.
+void includeAxisPoints(Box2d& box, const Point3d& c, double r, double start, double sweep) {
+    const Point3d axisPoints[4] = {{c.x + r, c.y, 0}, {c.x, c.y + r, 0}, {c.x - r, c.y, 0}, {c.x, c.y - r, 0}};
+    for (int k = 0; k < 4; ++k) {
+        double fromStart = k * (kPi / 2) - start;
+        if (fromStart < 0) fromStart += 2 * kPi;
+        if (fromStart <= sweep + 1e-12) box.include(axisPoints[k]);
+    }
+}
+
+}  // namespace
 
 Point3d ArcSpan::pointAt(double angle) const {
     return {center.x + radius * std::cos(angle), center.y + radius * std::sin(angle), center.z};
@@ -59,13 +76,26 @@ bool ArcSpan::containsAngle(double angle) const {
 }
 
 Box2d ArcSpan::bounds() const {
+    double sweep = normalizeAngle(endAngle - startAngle);
+    if (sweep == 0 && endAngle != startAngle) sweep = 2 * kPi;  // a full turn
     Box2d box;
     box.include(startPoint());
     box.include(endPoint());
-    for (int quadrant = 0; quadrant < 4; ++quadrant) {
-        const double angle = quadrant * kPi / 2;
-        if (containsAngle(angle)) box.include(pointAt(angle));
-    }
+    includeAxisPoints(box, center, radius, normalizeAngle(startAngle), sweep);
+    return box;
+}
+
+Box2d bulgeBounds(const Point3d& a, const Point3d& b, double bulge) {
+    Box2d box = Box2d::of(a, b);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    if (bulge == 0 || (dx == 0 && dy == 0)) return box;
+    // With the bulge b = tan(θ/4), the centre lies (1 - b²) / 4b chord lengths to the left of the
+    // chord's midpoint, and the radius is (1 + b²) / 4|b| chord lengths: no trigonometry but one angle.
+    const double toCentre = (1 - bulge * bulge) / (4 * bulge);
+    const Point3d c{(a.x + b.x) / 2 - dy * toCentre, (a.y + b.y) / 2 + dx * toCentre, a.z};
+    const double r = std::hypot(dx, dy) * (1 + bulge * bulge) / (4 * std::abs(bulge));
+    const Point3d& from = bulge > 0 ? a : b;  // where the arc starts, counter-clockwise
+    includeAxisPoints(box, c, r, normalizeAngle(std::atan2(from.y - c.y, from.x - c.x)), 4 * std::atan(std::abs(bulge)));
     return box;
 }
 

@@ -46,6 +46,8 @@ struct ArcSpan {
 // The arc of a polyline segment from a to b with the given bulge (tan of a quarter of the included
 // angle, positive counter-clockwise); nothing when the bulge is 0 or the segment has no length.
 std::optional<ArcSpan> bulgeArc(const Point3d& a, const Point3d& b, double bulge);
+// The extents of that segment, straight or curved.
+Box2d bulgeBounds(const Point3d& a, const Point3d& b, double bulge);
 
 Point3d closestPointOnSegment(const Point3d& a, const Point3d& b, const Point3d& p);
 Point3d closestPointOnArc(const ArcSpan& arc, const Point3d& p);

@@ -1,7 +1,5 @@
 #include "host/db/spatial_index.h"
 
-#include <unordered_map>
-
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
@@ -22,35 +20,21 @@ BgBox toBg(const Box2d& b) { return {BgPoint(b.minX, b.minY), BgPoint(b.maxX, b.
 }  // namespace
 
 struct SpatialIndex::Impl {
-    struct Slot {
-        BgBox box;
-        bool inTree = false;
-    };
-    std::unordered_map<std::uint64_t, Slot> slots;  // every indexed handle: the truth
-    std::vector<std::uint64_t> pending;             // added since the tree was last brought up to date
     Tree tree;
+    std::vector<Value> pending;  // added since the tree was last brought up to date
 
     // Brings the tree up to date: packs everything anew when much is pending (reading a drawing),
     // otherwise inserts the few entries one by one.
     void sync() {
         if (pending.empty()) return;
         if (pending.size() > tree.size() / 4) {
-            std::vector<Value> all;
-            all.reserve(slots.size());
-            for (auto& [handle, slot] : slots) {
-                slot.inTree = true;
-                all.emplace_back(slot.box, handle);
-            }
-            tree = Tree(all.begin(), all.end());  // packing (bulk loading) builds a better tree, fast
+            pending.insert(pending.end(), tree.begin(), tree.end());
+            tree = Tree(pending.begin(), pending.end());  // packing (bulk loading) builds a better tree, fast
         } else {
-            for (std::uint64_t handle : pending) {
-                auto it = slots.find(handle);
-                if (it == slots.end() || it->second.inTree) continue;
-                it->second.inTree = true;
-                tree.insert(Value(it->second.box, handle));
-            }
+            tree.insert(pending.begin(), pending.end());
         }
         pending.clear();
+        pending.shrink_to_fit();
     }
 };
 
@@ -58,25 +42,18 @@ SpatialIndex::SpatialIndex() : impl_(std::make_unique<Impl>()) {}
 SpatialIndex::~SpatialIndex() = default;
 
 void SpatialIndex::insert(std::uint64_t handle, const Box2d& box) {
+    if (!box.isEmpty()) impl_->pending.emplace_back(toBg(box), handle);
+}
+
+void SpatialIndex::remove(std::uint64_t handle, const Box2d& box) {
     if (box.isEmpty()) return;
-    remove(handle);
-    impl_->slots[handle] = {toBg(box), false};
-    impl_->pending.push_back(handle);
+    impl_->sync();
+    impl_->tree.remove(Value(toBg(box), handle));
 }
 
-void SpatialIndex::remove(std::uint64_t handle) {
-    auto it = impl_->slots.find(handle);
-    if (it == impl_->slots.end()) return;
-    if (it->second.inTree) impl_->tree.remove(Value(it->second.box, handle));
-    impl_->slots.erase(it);  // a pending entry is skipped when the tree is synced
-}
+void SpatialIndex::reserve(std::size_t entries) { impl_->pending.reserve(entries); }
 
-void SpatialIndex::reserve(std::size_t entries) {
-    impl_->slots.reserve(entries);
-    impl_->pending.reserve(entries);
-}
-
-std::size_t SpatialIndex::size() const { return impl_->slots.size(); }
+std::size_t SpatialIndex::size() const { return impl_->tree.size() + impl_->pending.size(); }
 
 void SpatialIndex::query(const Box2d& window, const std::function<void(std::uint64_t)>& visit) const {
     if (window.isEmpty()) return;

@@ -18,8 +18,11 @@ public:
     SpatialIndex(const SpatialIndex&) = delete;
     SpatialIndex& operator=(const SpatialIndex&) = delete;
 
-    void insert(std::uint64_t handle, const Box2d& box);  // empty boxes are not indexed
-    void remove(std::uint64_t handle);
+    // A handle is inserted once, and removed with the very box it was inserted with: the index keeps
+    // no table of its own from handles to boxes, the entity's extents are that table. Empty boxes are
+    // not indexed.
+    void insert(std::uint64_t handle, const Box2d& box);
+    void remove(std::uint64_t handle, const Box2d& box);
     void reserve(std::size_t entries);
     std::size_t size() const;
 

@@ -98,15 +98,13 @@ private:
         return out;
     }
     const Codec& codec() const { return *src_->codec; }
-    // Layer, linetype and style names repeat from entity to entity: each is decoded once.
-    const std::wstring& decodeName(const Tag& t) {
+    // Layer and linetype names repeat from entity to entity: each is decoded once, and the entities
+    // share it.
+    SharedName decodeName(const Tag& t) {
         if (auto it = names_.find(t.value); it != names_.end()) return it->second;
-        std::wstring name = decode(t);
-        if (names_.size() >= 4096) {
-            scratchName_ = std::move(name);
-            return scratchName_;
-        }
-        return names_.emplace(t.value, std::move(name)).first->second;
+        SharedName name(decode(t));
+        if (names_.size() < 4096) names_.emplace(t.value, name);
+        return name;
     }
     // The pages of the file behind the reader go back to the kernel as it moves on.
     void releaseBehind() {
@@ -211,8 +209,7 @@ private:
     bool paperSpaceEntity_ = false;
     std::vector<ObjectSource*> completeLater_;  // records and objects fingerprinted at the end
     std::unordered_set<std::uint64_t> blocksSeen_;
-    std::unordered_map<std::string_view, std::wstring> names_;
-    std::wstring scratchName_;
+    std::unordered_map<std::string_view, SharedName> names_;
     std::size_t released_ = 0;
     std::string codePage_;
     std::uint32_t acadverLine_ = 0, codePageLine_ = 0;

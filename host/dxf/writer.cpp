@@ -667,8 +667,8 @@ void Writer::collectNames() {
     if (src_)
         for (const std::wstring& app : src_->rawApplications) need(app, apps, newApps_);
 
-    const std::wstring* lastLayer = nullptr;
-    const std::wstring* lastLinetype = nullptr;
+    const SharedName* lastLayer = nullptr;
+    const SharedName* lastLinetype = nullptr;
     for (ObjectId block : db_.records(SymbolTable::BlockRecord)) {
         db_.forEachEntity(
             [&](const Entity& e) {

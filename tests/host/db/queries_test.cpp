@@ -112,3 +112,36 @@ TEST(Queries, AgreeWithAFullScanOnARandomDrawing) {
         ASSERT_NEAR(db.nearestEntity(p)->distance, scanNearestDistance(db, p), 1e-9);
     }
 }
+
+// The index takes each entity's extents: they hold every point of the curve and reach no further.
+TEST(Queries, ExtentsHugArcsAndBulges) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> coord(-50, 50), angle(-7, 7), bulge(-3, 3), radius(0.5, 20);
+    auto expectHugs = [](const Box2d& box, const ArcSpan& arc, const char* what, int i) {
+        Box2d sampled;
+        double sweep = normalizeAngle(arc.endAngle - arc.startAngle);
+        if (sweep == 0 && arc.endAngle != arc.startAngle) sweep = 2 * kPi;
+        constexpr int kSamples = 20000;
+        for (int k = 0; k <= kSamples; ++k) sampled.include(arc.pointAt(arc.startAngle + sweep * k / kSamples));
+        const double slack = arc.radius * (1 - std::cos(2 * kPi / kSamples)) + 1e-9;
+        SCOPED_TRACE(std::string(what) + " #" + std::to_string(i));
+        EXPECT_LE(box.minX, sampled.minX + 1e-9);
+        EXPECT_LE(box.minY, sampled.minY + 1e-9);
+        EXPECT_GE(box.maxX, sampled.maxX - 1e-9);
+        EXPECT_GE(box.maxY, sampled.maxY - 1e-9);
+        EXPECT_GE(box.minX, sampled.minX - slack);
+        EXPECT_GE(box.minY, sampled.minY - slack);
+        EXPECT_LE(box.maxX, sampled.maxX + slack);
+        EXPECT_LE(box.maxY, sampled.maxY + slack);
+    };
+    for (int i = 0; i < 200; ++i) {
+        const ArcSpan arc{pt(coord(rng), coord(rng)), radius(rng), angle(rng), angle(rng)};
+        expectHugs(arc.bounds(), arc, "arc", i);
+        const Point3d a = pt(coord(rng), coord(rng)), b = pt(coord(rng), coord(rng));
+        const double bu = i % 10 == 0 ? (i % 20 == 0 ? 1.0 : -1.0) : bulge(rng);  // half circles too
+        expectHugs(bulgeBounds(a, b, bu), *bulgeArc(a, b, bu), "bulge", i);
+    }
+    const ArcSpan fullTurn{pt(0, 0), 2, 0, 2 * kPi};
+    EXPECT_EQ(fullTurn.bounds().minX, -2);
+    EXPECT_EQ(fullTurn.bounds().maxY, 2);
+}
