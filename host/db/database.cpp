@@ -33,6 +33,11 @@ Database::Database(Bare) {}
 
 Database::Database() { addStandardObjects(); }
 
+Box2d Database::indexedExtents(std::uint64_t handle) const {
+    const Entity* e = entity(ObjectId(handle));
+    return e ? e->bounds() : Box2d{};
+}
+
 Database::~Database() = default;
 
 void Database::addStandardObjects() {
@@ -60,16 +65,32 @@ const DbObject* Database::object(ObjectId id, bool includeErased) const {
     return it->second;
 }
 
-DbObject* Database::mutableObject(ObjectId id) { return const_cast<DbObject*>(object(id)); }
+// The one way to an object that may change: whatever kept the object as it was read hears of it first.
+DbObject* Database::mutableObject(ObjectId id) {
+    auto* o = const_cast<DbObject*>(object(id));
+    if (o && o->passthrough) o->passthrough->beforeChange(*o);
+    return o;
+}
+
+std::uint64_t Database::freeHandle(std::uint64_t handle) const {
+    if (handle == 0) handle = nextHandle_;
+    return byHandle_.contains(handle) ? 0 : handle;
+}
 
 ObjectId Database::insertObject(std::unique_ptr<DbObject> object, ObjectId owner, std::uint64_t handle) {
-    if (handle == 0) handle = nextHandle_;
-    if (!byHandle_.try_emplace(handle, object.get()).second) return {};
+    handle = freeHandle(handle);
+    if (handle == 0) return {};
+    DbObject& o = *others_.emplace_back(std::move(object));
+    return list(o, owner, handle);
+}
+
+ObjectId Database::list(DbObject& object, ObjectId owner, std::uint64_t handle) {
+    byHandle_.emplace(handle, &object);
     nextHandle_ = std::max(nextHandle_, handle + 1);
-    object->id_ = ObjectId(handle);
-    object->owner_ = owner;
+    object.id_ = ObjectId(handle);
+    object.owner_ = owner;
     if (!objects_.empty() && objects_.back()->id_.handle() > handle) inHandleOrder_ = false;
-    objects_.push_back(std::move(object));
+    objects_.push_back(&object);
     touch();
     return ObjectId(handle);
 }
@@ -99,7 +120,7 @@ bool Database::unerase(ObjectId id) {
 
 void Database::forEachObject(const std::function<void(const DbObject&)>& visit) const {
     if (!inHandleOrder_) {
-        std::sort(objects_.begin(), objects_.end(), [](const auto& a, const auto& b) { return a->id_ < b->id_; });
+        std::sort(objects_.begin(), objects_.end(), [](const DbObject* a, const DbObject* b) { return a->id_ < b->id_; });
         inHandleOrder_ = true;
     }
     // By index: a visitor may add objects, which come after the ones being visited.
@@ -122,11 +143,12 @@ void Database::reserve(std::size_t objects) {
 ObjectId Database::addEntity(Entity entity, ObjectId block, std::uint64_t handle) {
     if (block.isNull()) block = modelSpace_;
     auto* owner = dynamic_cast<BlockRecord*>(mutableObject(block));
-    if (!owner) return {};
-    const ObjectId id = insertObject(std::make_unique<Entity>(std::move(entity)), block, handle);
-    if (id.isNull()) return {};
+    handle = freeHandle(handle);
+    if (!owner || handle == 0) return {};
+    Entity& e = *entities_.add(std::move(entity));
+    const ObjectId id = list(e, block, handle);
     owner->entities.push_back(id);
-    indexEntity(*static_cast<const Entity*>(object(id)));
+    indexEntity(e);
     return id;
 }
 
@@ -153,7 +175,7 @@ std::size_t Database::modelSpaceEntityCount() const {
 
 void Database::indexEntity(const Entity& e) {
     if (!isIndexed(e)) return;
-    spatial_.insert(e.id().handle(), e.bounds());
+    spatial_.insert(e.id().handle());
     for (const XDataEntry& x : e.xdata) {
         const std::wstring key = toUpper(x.application);
         auto it = byApplication_.find(key);

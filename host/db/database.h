@@ -11,7 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include <absl/container/flat_hash_map.h>
+
 #include "host/db/entity.h"
+#include "host/db/entity_pool.h"
+#include "host/db/large_blocks.h"
 #include "host/db/spatial_index.h"
 #include "host/db/tables.h"
 #include "host/db/variables.h"
@@ -19,6 +23,12 @@
 namespace host {
 
 class Database;
+
+struct HandleHash {
+    std::size_t operator()(std::uint64_t handle) const noexcept {
+        return static_cast<std::size_t>(handle << 7 | (handle * 0x9E3779B97F4A7C15ull) >> 57);
+    }
+};
 
 // Write access to one entity, in the host's open-for-write manner: the entity leaves the indexes when
 // opened and re-enters them, with its new extents and extended data, when the writer closes.
@@ -146,25 +156,31 @@ public:
 private:
     friend class EntityWriter;
     DbObject* mutableObject(ObjectId id);
+    // The handle a new object takes (`handle`, or the next one when 0); 0 when it is taken.
+    std::uint64_t freeHandle(std::uint64_t handle) const;
     ObjectId insertObject(std::unique_ptr<DbObject> object, ObjectId owner, std::uint64_t handle);
+    ObjectId list(DbObject& object, ObjectId owner, std::uint64_t handle);
     void indexEntity(const Entity& e);
     void unindexEntity(const Entity& e);
     bool isIndexed(const Entity& e) const { return e.owner() == modelSpace_ && !modelSpace_.isNull(); }
     void eraseOwned(ObjectId id);
     void touch() { ++revision_; }
 
-    // Every object, erased ones too, owned in handle order (sorted again only after one arrives out of
-    // order), and found by handle.
-    mutable std::vector<std::unique_ptr<DbObject>> objects_;
+    // Entities live in the pool, other objects each on its own. Every object, erased ones too, is
+    // listed in handle order (sorted again only after one arrives out of order) and found by handle.
+    EntityPool entities_;
+    std::vector<std::unique_ptr<DbObject>> others_;
+    mutable std::vector<DbObject*, LargeBlockAllocator<DbObject*>> objects_;
     mutable bool inHandleOrder_ = true;
-    std::unordered_map<std::uint64_t, DbObject*> byHandle_;
+    absl::flat_hash_map<std::uint64_t, DbObject*, HandleHash> byHandle_;
     std::vector<ObjectId> tables_[4];
     std::uint64_t nextHandle_ = 1;
     std::uint64_t revision_ = 0;
     ObjectId modelSpace_, paperSpace_, namedObjects_;
     Variables variables_;
 
-    SpatialIndex spatial_;
+    Box2d indexedExtents(std::uint64_t handle) const;
+    SpatialIndex spatial_{[this](std::uint64_t handle) { return indexedExtents(handle); }};
     // Per upper-case application name, the handles carrying its extended data, kept sorted.
     std::map<std::wstring, std::vector<std::uint64_t>, std::less<>> byApplication_;
 };

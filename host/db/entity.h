@@ -15,10 +15,15 @@
 
 namespace host {
 
+class DbObject;
+
 // Data that a file format carried for an object and the drawing does not model, kept so that writing
 // the drawing back loses nothing. The database never looks inside.
 struct Passthrough {
     virtual ~Passthrough() = default;
+    // Called whenever the object carrying it is opened for a change, before the change: the first call
+    // still sees the object as it was read.
+    virtual void beforeChange(const DbObject& object) const { (void)object; }
 };
 
 enum class ObjectType { Entity, Dictionary, Xrecord, Layer, Linetype, RegApp, BlockRecord };

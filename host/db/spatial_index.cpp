@@ -1,5 +1,7 @@
 #include "host/db/spatial_index.h"
 
+#include "host/db/large_blocks.h"
+
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
@@ -20,30 +22,35 @@ BgBox toBg(const Box2d& b) { return {BgPoint(b.minX, b.minY), BgPoint(b.maxX, b.
 }  // namespace
 
 struct SpatialIndex::Impl {
+    std::function<Box2d(std::uint64_t)> boxOf;
     Tree tree;
-    std::vector<Value> pending;  // added since the tree was last brought up to date
+    std::vector<std::uint64_t, LargeBlockAllocator<std::uint64_t>> pending;  // since the tree was last brought up to date
 
     // Brings the tree up to date: packs everything anew when much is pending (reading a drawing),
     // otherwise inserts the few entries one by one.
     void sync() {
         if (pending.empty()) return;
-        if (pending.size() > tree.size() / 4) {
-            pending.insert(pending.end(), tree.begin(), tree.end());
-            tree = Tree(pending.begin(), pending.end());  // packing (bulk loading) builds a better tree, fast
+        std::vector<Value> values;
+        values.reserve(pending.size());
+        for (std::uint64_t handle : pending)
+            if (const Box2d box = boxOf(handle); !box.isEmpty()) values.emplace_back(toBg(box), handle);
+        if (values.size() > tree.size() / 4) {
+            values.insert(values.end(), tree.begin(), tree.end());
+            tree = Tree(values.begin(), values.end());  // packing (bulk loading) builds a better tree, fast
         } else {
-            tree.insert(pending.begin(), pending.end());
+            tree.insert(values.begin(), values.end());
         }
         pending.clear();
         pending.shrink_to_fit();
     }
 };
 
-SpatialIndex::SpatialIndex() : impl_(std::make_unique<Impl>()) {}
+SpatialIndex::SpatialIndex(std::function<Box2d(std::uint64_t)> boxOf) : impl_(std::make_unique<Impl>()) {
+    impl_->boxOf = std::move(boxOf);
+}
 SpatialIndex::~SpatialIndex() = default;
 
-void SpatialIndex::insert(std::uint64_t handle, const Box2d& box) {
-    if (!box.isEmpty()) impl_->pending.emplace_back(toBg(box), handle);
-}
+void SpatialIndex::insert(std::uint64_t handle) { impl_->pending.push_back(handle); }
 
 void SpatialIndex::remove(std::uint64_t handle, const Box2d& box) {
     if (box.isEmpty()) return;
@@ -53,7 +60,10 @@ void SpatialIndex::remove(std::uint64_t handle, const Box2d& box) {
 
 void SpatialIndex::reserve(std::size_t entries) { impl_->pending.reserve(entries); }
 
-std::size_t SpatialIndex::size() const { return impl_->tree.size() + impl_->pending.size(); }
+std::size_t SpatialIndex::size() const {
+    impl_->sync();
+    return impl_->tree.size();
+}
 
 void SpatialIndex::query(const Box2d& window, const std::function<void(std::uint64_t)>& visit) const {
     if (window.isEmpty()) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The R-tree over the model space's entity extents. Entries added in bulk (a drawing being read)
-// wait in a queue and are packed into the tree at the first query; later edits update it in place.
+// wait in a queue, as handles, and are measured and packed into the tree at the first query or edit;
+// later edits update it in place.
 
 #include <cstdint>
 #include <functional>
@@ -13,15 +14,16 @@ namespace host {
 
 class SpatialIndex {
 public:
-    SpatialIndex();
+    // boxOf gives the extents of an entity by its handle, at the time the index takes it in.
+    explicit SpatialIndex(std::function<Box2d(std::uint64_t)> boxOf);
     ~SpatialIndex();
     SpatialIndex(const SpatialIndex&) = delete;
     SpatialIndex& operator=(const SpatialIndex&) = delete;
 
-    // A handle is inserted once, and removed with the very box it was inserted with: the index keeps
-    // no table of its own from handles to boxes, the entity's extents are that table. Empty boxes are
-    // not indexed.
-    void insert(std::uint64_t handle, const Box2d& box);
+    // A handle is inserted once, and removed with the box it has had since: the index keeps no table
+    // of its own from handles to boxes, the entities' extents are that table. Empty boxes are not
+    // indexed.
+    void insert(std::uint64_t handle);
     void remove(std::uint64_t handle, const Box2d& box);
     void reserve(std::size_t entries);
     std::size_t size() const;

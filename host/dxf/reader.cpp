@@ -694,7 +694,6 @@ void Reader::readEntity(const Tag& first, ObjectId block) {
     if (block.isNull()) block = paperSpaceEntity_ ? db_->paperSpace() : db_->modelSpace();
     if (handle == 0) reserveAllHandles();
     ObjectSource& os = newSource(handle, first);
-    os.fingerprint = fingerprint(e);
     e.passthrough = share(os);
     const ObjectId id = db_->addEntity(std::move(e), block, handle);
     if (id.isNull()) duplicate(handle, first.line);
@@ -1071,8 +1070,10 @@ void Reader::finish() {
     const std::uint64_t seed = src_->handseed ? src_->handseed - 1 : 0;
     db_->reserveHandle(std::max(maxHandle_, seed));
     src_->noHandleBefore = std::max(maxHandle_ + 1, src_->handseed);
-    for (ObjectSource* os : completeLater_)
-        if (const DbObject* o = db_->object(ObjectId(os->handle))) os->fingerprint = fingerprint(*o);
+    for (ObjectSource* os : completeLater_) {
+        os->fingerprinted = false;  // the sections after it may have completed the object
+        if (const DbObject* o = db_->object(ObjectId(os->handle))) os->beforeChange(*o);
+    }
     for (BlockSource& b : src_->blocks)
         if (const DbObject* o = db_->object(ObjectId(b.record))) b.fingerprint = fingerprint(*o);
     src_->revision = db_->revision();

@@ -1,5 +1,7 @@
 #include "host/dxf/schema.h"
 
+#include "host/dxf/source.h"
+
 #include <bit>
 #include <cstring>
 
@@ -207,6 +209,19 @@ std::uint64_t fingerprint(const DbObject& o) {
         h.add(xrec->data);
     }
     return h.value();
+}
+
+void ObjectSource::beforeChange(const DbObject& object) const {
+    if (fingerprinted || object.id().handle() != handle) return;
+    const auto* e = dynamic_cast<const Entity*>(&object);
+    fingerprint = e ? detail::fingerprint(*e) : detail::fingerprint(object);
+    fingerprinted = true;
+}
+
+bool ObjectSource::unchangedSinceRead(const DbObject& object) const {
+    if (!fingerprinted) return true;
+    const auto* e = dynamic_cast<const Entity*>(&object);
+    return (e ? detail::fingerprint(*e) : detail::fingerprint(object)) == fingerprint;
 }
 
 }  // namespace host::dxf::detail

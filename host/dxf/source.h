@@ -26,12 +26,18 @@ struct Span {
 struct DrawingSource;
 
 // A modelled object as it was in the file. Attached to the object as its passthrough; the writer
-// copies the span unchanged while the object's modelled fields still hash to `fingerprint`.
+// copies the span unchanged while the object was never opened for a change, or its modelled fields
+// still hash to `fingerprint`. An entity is fingerprinted when first opened for a change, not when
+// read: most never are.
 struct ObjectSource final : Passthrough {
     const DrawingSource* file = nullptr;
-    std::uint64_t handle = 0;       // a copy of the object under another handle is a new object
-    std::uint64_t fingerprint = 0;  // of the modelled fields as read
-    Span span;                      // its tags, with the vertices, attributes and SEQEND that follow it
+    std::uint64_t handle = 0;               // a copy of the object under another handle is a new object
+    mutable std::uint64_t fingerprint = 0;  // of the modelled fields as read
+    mutable bool fingerprinted = false;     // false: the object is as it was read
+    Span span;                              // its tags, with the vertices, attributes and SEQEND that follow it
+
+    void beforeChange(const DbObject& object) const override;
+    bool unchangedSinceRead(const DbObject& object) const;
 };
 
 // A piece of a section in file order: a drawing object by handle, or tags kept as read.

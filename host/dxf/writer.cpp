@@ -417,12 +417,7 @@ private:
     void closeSection(const SectionSource* s);
 
     // objects
-    bool changed(const DbObject& o, const ObjectSource* os) const {
-        if (!os) return true;
-        if (unchanged_) return false;
-        if (const auto* e = dynamic_cast<const Entity*>(&o)) return fingerprint(*e) != os->fingerprint;
-        return fingerprint(o) != os->fingerprint;
-    }
+    bool changed(const DbObject& o, const ObjectSource* os) const { return !os || (!unchanged_ && !os->unchangedSinceRead(o)); }
     void writeEntity(const Entity& e);
     void writeEntityFields(const Entity& e, const ObjectSource* os, const ObjectSource* copyOf);
     void writeGeometry(const Entity& e, int section, Extras* x);
