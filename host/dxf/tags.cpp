@@ -5,6 +5,8 @@
 #include <limits>
 #include <system_error>
 
+#include <fast_float/fast_float.h>
+
 namespace host::dxf {
 
 namespace {
@@ -96,7 +98,7 @@ double parseReal(const Tag& tag) {
     if (s.empty() || s.front() == ' ' || s.front() == '+' || s.back() == ' ' || s.back() == '\t' || s.front() == '\t') s = trim(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    const auto [end, ec] = fast_float::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || v != v ||
         v == std::numeric_limits<double>::infinity() || v == -std::numeric_limits<double>::infinity())
         notANumber(tag, "a number");
