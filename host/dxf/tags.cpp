@@ -1,5 +1,6 @@
 #include "host/dxf/tags.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -117,16 +118,15 @@ void appendReal(std::string& out, double value) {
     char buf[32];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     (void)ec;  // 32 characters hold any double
-    const std::string_view text(buf, static_cast<std::size_t>(end - buf));
-    out += text;
-    if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+    out.append(buf, static_cast<std::size_t>(end - buf));
+    if (std::none_of(buf, end, [](char c) { return c == '.' || c == 'e'; })) out += ".0";
 }
 
 void appendInt(std::string& out, long long value) {
     char buf[24];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     (void)ec;
-    out.append(buf, end);
+    out.append(buf, static_cast<std::size_t>(end - buf));
 }
 
 void appendHandle(std::string& out, std::uint64_t handle) {
@@ -135,7 +135,7 @@ void appendHandle(std::string& out, std::uint64_t handle) {
     (void)ec;
     for (char* c = buf; c != end; ++c)
         if (*c >= 'a' && *c <= 'f') *c = static_cast<char>(*c - 'a' + 'A');
-    out.append(buf, end);
+    out.append(buf, static_cast<std::size_t>(end - buf));
 }
 
 std::string handleText(std::uint64_t handle) {

@@ -6,6 +6,7 @@
 #include "host/dxf/writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -47,28 +48,30 @@ std::string narrow(std::wstring_view s) {
 class Out {
 public:
     Out(std::string& buf, const std::function<void(std::string_view)>& sink, const Codec& codec, std::string eol)
-        : buf_(buf), sink_(sink), codec_(codec), eol_(std::move(eol)) {}
+        : buf_(buf), sink_(sink), codec_(codec), eol_(std::move(eol)) {
+        for (int code = 0; code < kCodeLines; ++code) {
+            appendCode(codeLines_[static_cast<std::size_t>(code)], code);
+            codeLines_[static_cast<std::size_t>(code)] += eol_;
+        }
+    }
 
     void raw(std::string_view bytes) {
         buf_ += bytes;
         maybeFlush();
     }
     void tag(int code, std::string_view value) {
-        appendCode(buf_, code);
-        buf_ += eol_;
+        head(code);
         buf_ += value;
         buf_ += eol_;
     }
     void tag(const Tag& t) { tag(t.code, t.value); }
     void text(int code, std::wstring_view value) {
-        appendCode(buf_, code);
-        buf_ += eol_;
+        head(code);
         codec_.encode(value, buf_);
         buf_ += eol_;
     }
     void integer(int code, long long value) {
-        appendCode(buf_, code);
-        buf_ += eol_;
+        head(code);
         appendInt(buf_, value);
         buf_ += eol_;
     }
@@ -76,8 +79,7 @@ public:
         if (!std::isfinite(value))
             throw WriteError(std::string(contextKind_) + " " + handleText(contextHandle_) + ": a value of group code " +
                              std::to_string(code) + " is not a finite number");
-        appendCode(buf_, code);
-        buf_ += eol_;
+        head(code);
         appendReal(buf_, value);
         buf_ += eol_;
     }
@@ -87,8 +89,7 @@ public:
         if (z) real(code + 20, p.z);
     }
     void handle(int code, std::uint64_t h) {
-        appendCode(buf_, code);
-        buf_ += eol_;
+        head(code);
         appendHandle(buf_, h);
         buf_ += eol_;
     }
@@ -129,13 +130,23 @@ public:
             codec_.encode(value, bytes);
             it = names_.emplace(value, std::move(bytes)).first;
         }
-        appendCode(buf_, code);
-        buf_ += eol_;
+        head(code);
         buf_ += it->second;
         buf_ += eol_;
     }
 
 private:
+    // The group code's line, with its line end: from a table for the codes that every object uses.
+    void head(int code) {
+        if (code >= 0 && code < kCodeLines) {
+            buf_ += codeLines_[static_cast<std::size_t>(code)];
+        } else {
+            appendCode(buf_, code);
+            buf_ += eol_;
+        }
+    }
+
+    static constexpr int kCodeLines = kMaxGroupCode + 1;
     std::string& buf_;
     const std::function<void(std::string_view)>& sink_;
     const Codec& codec_;
@@ -143,6 +154,7 @@ private:
     const char* contextKind_ = "object";
     std::uint64_t contextHandle_ = 0;
     std::unordered_map<std::wstring, std::string> names_;
+    std::array<std::string, kCodeLines> codeLines_;
 };
 
 // ---- what a changed object keeps of its file ----------------------------------------------------
