@@ -209,6 +209,9 @@ void measureHost(const fs::path& file, const fs::path& out) {
 void measureNew(int entities, const fs::path& file) {
     Database db;
     build(db, entities);
+    std::error_code ec;
+    fs::remove(file, ec);
+    fs::remove(dxf::backupPathOf(file), ec);
     const Stopwatch watch;
     const dxf::SaveResult saved = dxf::saveDrawing(db, file);
     if (!saved) {
@@ -331,9 +334,7 @@ int main(int argc, char** argv) {
     for (int n : sizes) {
         const fs::path file = dir / ("bench_" + std::to_string(n) + ".dxf");
         const fs::path out = dir / ("saved_" + std::to_string(n) + ".dxf");
-        std::error_code ec;
-        fs::remove(file, ec);
-        const auto created = runChild(self, {"--measure", "new", std::to_string(n), file.string()});
+        const auto created = best(self, {"--measure", "new", std::to_string(n), file.string()}, repeat);
         if (!created.contains("seconds")) {
             std::fprintf(stderr, "saving the new drawing failed: %s\n", created.contains("error") ? created.at("error").c_str() : "?");
             return 1;
@@ -364,6 +365,7 @@ int main(int argc, char** argv) {
                     num(host, "save_unchanged_wall"), num(host, "save_edited_wall"), num(host, "base") / 1e6);
         std::fflush(stdout);
         if (keep) continue;
+        std::error_code ec;
         fs::remove(out, ec);
         fs::remove(dxf::backupPathOf(out), ec);
         fs::remove(file, ec);

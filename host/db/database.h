@@ -24,12 +24,6 @@ namespace host {
 
 class Database;
 
-struct HandleHash {
-    std::size_t operator()(std::uint64_t handle) const noexcept {
-        return static_cast<std::size_t>(handle << 7 | (handle * 0x9E3779B97F4A7C15ull) >> 57);
-    }
-};
-
 // Write access to one entity, in the host's open-for-write manner: the entity leaves the indexes when
 // opened and re-enters them, with its new extents and extended data, when the writer closes.
 class EntityWriter {

@@ -22,6 +22,15 @@ private:
     std::uint64_t handle_ = 0;
 };
 
+// The hash of a handle in the drawing's flat object table, which places an entry by the hash's high
+// bits and tells entries apart by its low seven. Handles are given in sequence and mostly visited so:
+// placing by the handle itself keeps neighbours in neighbouring slots, and the walk in the cache.
+struct HandleHash {
+    std::size_t operator()(std::uint64_t handle) const noexcept {
+        return static_cast<std::size_t>(handle << 7 | (handle * 0x9E3779B97F4A7C15ull) >> 57);
+    }
+};
+
 }  // namespace host
 
 template <>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -115,6 +116,13 @@ std::uint64_t parseHandle(const Tag& tag) {
 }
 
 void appendReal(std::string& out, double value) {
+    // Whole numbers of up to five digits (zero coordinates, heights) are common and print as
+    // themselves: the shortest-digits search is for the rest.
+    if (std::abs(value) < 1e5 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+        appendInt(out, static_cast<long long>(value));
+        out += ".0";
+        return;
+    }
     char buf[32];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     (void)ec;  // 32 characters hold any double

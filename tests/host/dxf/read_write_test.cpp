@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <set>
 
 #include "drawings.h"
 #include "fixtures.h"
 #include "host/db/database.h"
 #include "host/dxf/dxf.h"
+#include "host/dxf/tags.h"
 
 using namespace host;
 using namespace host::dxf;
@@ -473,4 +476,27 @@ TEST(DxfWrite, AValueThatIsNoNumberIsRefusedNotWritten) {
     const SaveResult s = saveDrawing(db, dir / "plan.dxf");
     EXPECT_FALSE(s);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// Reals are written as the shortest text that reads back as the very same double.
+TEST(DxfWrite, RealsAreTheShortestTextThatReadsBackExactly) {
+    const std::pair<double, const char*> cases[] = {
+        {0.0, "0.0"},   {-0.0, "-0.0"},         {1.0, "1.0"},    {-7.0, "-7.0"},   {99999.0, "99999.0"},
+        {1e5, "1e+05"}, {3.5, "3.5"},           {0.1, "0.1"},    {1e-5, "1e-05"},  {1e300, "1e+300"},
+        {5e-324, "5e-324"}, {12345.678901234567, "12345.678901234567"},
+    };
+    for (const auto& [value, text] : cases) {
+        std::string out;
+        appendReal(out, value);
+        EXPECT_EQ(out, text);
+    }
+    std::mt19937_64 rng(3);
+    std::uniform_real_distribution<double> magnitude(-30, 30);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = (i % 2 ? -1 : 1) * std::pow(10.0, magnitude(rng));
+        std::string text;
+        appendReal(text, value);
+        const Tag tag{40, 1, 0, text};
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(parseReal(tag)), std::bit_cast<std::uint64_t>(value)) << text;
+    }
 }
