@@ -7,6 +7,7 @@
 #include <limits>
 #include <system_error>
 
+#include <dragonbox/dragonbox.h>
 #include <fast_float/fast_float.h>
 
 namespace host::dxf {
@@ -116,18 +117,78 @@ std::uint64_t parseHandle(const Tag& tag) {
 }
 
 void appendReal(std::string& out, double value) {
-    // Whole numbers of up to five digits (zero coordinates, heights) are common and print as
-    // themselves: the shortest-digits search is for the rest.
-    if (std::abs(value) < 1e5 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+    if (value == 0) {
+        out += std::signbit(value) ? "-0.0" : "0.0";
+        return;
+    }
+    // Whole numbers of up to five digits (coordinates, heights) are common and print as themselves.
+    if (std::abs(value) < 1e5 && value == std::trunc(value)) {
         appendInt(out, static_cast<long long>(value));
         out += ".0";
         return;
     }
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    (void)ec;  // 32 characters hold any double
-    out.append(buf, static_cast<std::size_t>(end - buf));
-    if (std::none_of(buf, end, [](char c) { return c == '.' || c == 'e'; })) out += ".0";
+    // Beyond 2^53 a whole number is written out exactly, as the standard library does; what is not
+    // finite is refused before it gets here.
+    if (!std::isfinite(value) || std::abs(value) >= 9007199254740992.0) {
+        char buf[32];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+        (void)ec;  // 32 characters hold any double
+        out.append(buf, static_cast<std::size_t>(end - buf));
+        if (std::none_of(buf, end, [](char c) { return c == '.' || c == 'e'; })) out += ".0";
+        return;
+    }
+    // The shortest digits from Dragonbox (Debian's libdragonbox-dev), several times faster than the
+    // standard library's search; laid out as the standard library does: fixed or scientific, whichever
+    // is shorter, fixed on a tie. Composed in place and appended once.
+    const auto decimal = jkj::dragonbox::to_decimal(value);
+    char digits[48] = {};  // 17 digits at most; the rest lets copies below be of one fixed size
+    const int count = static_cast<int>(std::to_chars(digits, digits + 24, decimal.significand).ptr - digits);
+    const int exponent = decimal.exponent;               // value = digits × 10^exponent
+    const int scientificExponent = exponent + count - 1;  // value = d.ddd × 10^scientificExponent
+    const int scientificLength = count + (count > 1) + 2 + (std::abs(scientificExponent) >= 100 ? 3 : 2);
+    const int fixedLength = exponent >= 0 ? count + exponent : count + exponent > 0 ? count + 1 : 2 - exponent;
+    // Copies of a fixed size compile to a few moves; a copy of a variable size is a call, and these
+    // are a few bytes each. Each copy writes past what it keeps, within `text`, and the next overwrites.
+    char text[96];
+    char* p = text;
+    auto put = [&p](const char* from, int n) {
+        std::memcpy(p, from, 24);
+        p += n;
+    };
+    auto zeros = [&p](int n) {  // at most 4 where used: longer runs make scientific the shorter form
+        std::memset(p, '0', 8);
+        p += n;
+    };
+    if (decimal.is_negative) *p++ = '-';
+    if (fixedLength <= scientificLength) {
+        if (exponent >= 0) {
+            put(digits, count);
+            zeros(exponent);
+            *p++ = '.';
+            *p++ = '0';
+        } else if (count + exponent > 0) {
+            put(digits, count + exponent);
+            *p++ = '.';
+            put(digits + count + exponent, -exponent);
+        } else {
+            *p++ = '0';
+            *p++ = '.';
+            zeros(-exponent - count);
+            put(digits, count);
+        }
+    } else {
+        *p++ = digits[0];
+        if (count > 1) {
+            *p++ = '.';
+            put(digits + 1, count - 1);
+        }
+        *p++ = 'e';
+        *p++ = scientificExponent < 0 ? '-' : '+';
+        const int magnitude = std::abs(scientificExponent);
+        if (magnitude < 10) *p++ = '0';
+        p = std::to_chars(p, p + 8, magnitude).ptr;
+    }
+    out.append(text, static_cast<std::size_t>(p - text));
 }
 
 void appendInt(std::string& out, long long value) {

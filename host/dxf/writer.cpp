@@ -652,41 +652,39 @@ void Writer::planSubHandles(const Entity& e) {
 }
 
 void Writer::collectNames() {
-    std::unordered_set<std::wstring> layers, linetypes, apps, styles;
-    for (ObjectId id : db_.records(SymbolTable::Layer))
-        if (const auto* r = db_.get<SymbolRecord>(id)) layers.insert(toUpper(r->name));
-    for (ObjectId id : db_.records(SymbolTable::Linetype))
-        if (const auto* r = db_.get<SymbolRecord>(id)) linetypes.insert(toUpper(r->name));
-    for (ObjectId id : db_.records(SymbolTable::RegApp))
-        if (const auto* r = db_.get<SymbolRecord>(id)) apps.insert(toUpper(r->name));
+    // A table's names in upper case, and the spellings already looked up: names repeat from entity to
+    // entity, and each spelling is looked at once (the views point into the drawing, which does not
+    // change while it is written).
+    struct Names {
+        std::unordered_set<std::wstring> upper;
+        std::unordered_set<std::wstring_view> seen;
+    };
+    Names layers, linetypes, apps, styles;
+    auto addRecords = [&](SymbolTable table, Names& names) {
+        for (ObjectId id : db_.records(table))
+            if (const auto* r = db_.get<SymbolRecord>(id)) names.upper.insert(toUpper(r->name));
+    };
+    addRecords(SymbolTable::Layer, layers);
+    addRecords(SymbolTable::Linetype, linetypes);
+    addRecords(SymbolTable::RegApp, apps);
     const bool styleTableKept = src_ && !synthTables_ && presentTables_.contains("STYLE");
-    if (styleTableKept) styles.insert(src_->styleNames.begin(), src_->styleNames.end());
-    else styles.insert(L"STANDARD");
+    if (styleTableKept) styles.upper.insert(src_->styleNames.begin(), src_->styleNames.end());
+    else styles.upper.insert(L"STANDARD");
 
-    auto need = [](const std::wstring& name, std::unordered_set<std::wstring>& known,
-                   std::map<std::wstring, std::pair<std::wstring, std::uint64_t>>& missing) {
-        if (name.empty()) return;
+    auto need = [](const std::wstring& name, Names& known, std::map<std::wstring, std::pair<std::wstring, std::uint64_t>>& missing) {
+        if (name.empty() || !known.seen.insert(name).second) return;
         std::wstring key = toUpper(name);
-        if (known.contains(key)) return;
-        known.insert(key);
+        if (!known.upper.insert(key).second) return;
         missing.emplace(std::move(key), std::pair{name, std::uint64_t{0}});
     };
     if (src_)
         for (const std::wstring& app : src_->rawApplications) need(app, apps, newApps_);
 
-    const SharedName* lastLayer = nullptr;
-    const SharedName* lastLinetype = nullptr;
     for (ObjectId block : db_.records(SymbolTable::BlockRecord)) {
         db_.forEachEntity(
             [&](const Entity& e) {
-                if (!lastLayer || *lastLayer != e.layer) {
-                    need(e.layer, layers, newLayers_);
-                    lastLayer = &e.layer;
-                }
-                if (!lastLinetype || *lastLinetype != e.linetype) {
-                    need(e.linetype, linetypes, newLinetypes_);
-                    lastLinetype = &e.linetype;
-                }
+                need(e.layer, layers, newLayers_);
+                need(e.linetype, linetypes, newLinetypes_);
                 for (const XDataEntry& x : e.xdata) need(x.application, apps, newApps_);
                 if (const auto* t = std::get_if<Text>(&e.geometry)) need(t->style, styles, newStyles_);
             },
