@@ -276,15 +276,13 @@ double num(const std::map<std::string, std::string>& m, const std::string& key) 
     return it == m.end() ? 0 : std::atof(it->second.c_str());
 }
 
-// The best of `repeat` runs of one measurement.
-std::map<std::string, std::string> best(const std::string& self, const std::vector<std::string>& args, int repeat) {
-    std::map<std::string, std::string> bestRun;
-    for (int i = 0; i < repeat; ++i) {
-        auto run = runChild(self, args);
-        if (bestRun.empty() || num(run, "seconds") < num(bestRun, "seconds")) bestRun = run;
+// The fastest of the runs of one measurement that it is offered.
+struct Best {
+    std::map<std::string, std::string> run;
+    void offer(std::map<std::string, std::string> r) {
+        if (run.empty() || num(r, "seconds") < num(run, "seconds")) run = std::move(r);
     }
-    return bestRun;
-}
+};
 
 }  // namespace
 
@@ -334,17 +332,26 @@ int main(int argc, char** argv) {
     for (int n : sizes) {
         const fs::path file = dir / ("bench_" + std::to_string(n) + ".dxf");
         const fs::path out = dir / ("saved_" + std::to_string(n) + ".dxf");
-        const auto created = best(self, {"--measure", "new", std::to_string(n), file.string()}, repeat);
-        if (!created.contains("seconds")) {
-            std::fprintf(stderr, "saving the new drawing failed: %s\n", created.contains("error") ? created.at("error").c_str() : "?");
+        const std::vector<std::string> makeNew = {"--measure", "new", std::to_string(n), file.string()};
+        Best created, floorBest, libBest, hostBest, databaseBest;
+        created.offer(runChild(self, makeNew));  // writes the file the others read
+        if (!created.run.contains("seconds")) {
+            std::fprintf(stderr, "saving the new drawing failed: %s\n",
+                         created.run.contains("error") ? created.run.at("error").c_str() : "?");
             return 1;
         }
-        const double saveNew = num(created, "seconds");
+        // The floor and the drawing's own steps take turns, round after round: a shared machine's speed
+        // drifts over minutes, and a ratio means something only between runs that saw the same machine.
+        for (int round = 0; round < repeat; ++round) {
+            floorBest.offer(runChild(self, {"--measure", "floor", file.string()}));
+            hostBest.offer(runChild(self, {"--measure", "host", file.string(), out.string()}));
+            databaseBest.offer(runChild(self, {"--measure", "database", std::to_string(n)}));
+            if (round > 0) created.offer(runChild(self, makeNew));
+        }
+        for (int round = 0; round < repeat; ++round) libBest.offer(runChild(self, {"--measure", "dxflib", file.string()}));
+        const auto &floor = floorBest.run, &lib = libBest.run, &host = hostBest.run, &database = databaseBest.run;
+        const double saveNew = num(created.run, "seconds");
         const double mb = static_cast<double>(fs::file_size(file)) / 1e6;
-        const auto floor = best(self, {"--measure", "floor", file.string()}, repeat);
-        const auto lib = best(self, {"--measure", "dxflib", file.string()}, repeat);
-        const auto host = best(self, {"--measure", "host", file.string(), out.string()}, repeat);
-        const auto database = best(self, {"--measure", "database", std::to_string(n)}, repeat);
         if (host.contains("error")) {
             std::fprintf(stderr, "reading failed: %s\n", host.at("error").c_str());
             return 1;

@@ -184,6 +184,26 @@ TEST(DxfWrite, UnchangedForeignDrawingIsWrittenBackByteForByte) {
     }
 }
 
+// An object is fingerprinted when first opened for a change: opened and left as it was, or changed
+// and changed back, it is still copied as read; a copy of it under a new handle leaves it alone.
+TEST(DxfWrite, ObjectsOpenedButNotChangedAreWrittenAsRead) {
+    const std::string text = expand(kForeignR2000).text;
+    auto db = read(text);
+    ASSERT_TRUE(db);
+    { auto untouched = db->openEntity(h(0x30)); }
+    if (auto w = db->openEntity(h(0x3B))) {
+        w->color = 5;
+        w->color = 256;
+    }
+    db->getForWrite<LayerRecord>(h(0x18));
+    Entity copy = *db->entity(h(0x30));
+    const ObjectId copied = db->addEntity(copy);
+    if (auto w = db->openEntity(copied)) w->color = 3;
+    const std::string out = write(*db);
+    for (const char* handle : {"30", "3B", "18"}) EXPECT_EQ(objectTags(out, handle), objectTags(text, handle)) << handle;
+    EXPECT_TRUE(hasTag(objectTags(out, handleText(copied.handle())), 62, "3"));
+}
+
 TEST(DxfWrite, ChangedEntityKeepsTheGroupCodesTheHostDoesNotModel) {
     const std::string text = expand(kForeignR2000).text;
     auto db = read(text);
