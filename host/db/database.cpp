@@ -140,7 +140,11 @@ void Database::reserve(std::size_t objects) {
 
 // ---- entities -------------------------------------------------------------------------------
 
-ObjectId Database::addEntity(Entity entity, ObjectId block, std::uint64_t handle) {
+ObjectId Database::addEntity(const Entity& entity, ObjectId block, std::uint64_t handle) {
+    return addEntity(Entity(entity), block, handle);
+}
+
+ObjectId Database::addEntity(Entity&& entity, ObjectId block, std::uint64_t handle) {
     if (block.isNull()) block = modelSpace_;
     auto* owner = dynamic_cast<BlockRecord*>(mutableObject(block));
     handle = freeHandle(handle);

@@ -91,7 +91,9 @@ public:
     void forEachObject(const std::function<void(const DbObject&)>& visit) const;
 
     // ---- entities ----------------------------------------------------------------------------
-    ObjectId addEntity(Entity entity, ObjectId block = {}, std::uint64_t handle = 0);  // block: model space
+    // Adds the entity to the block (model space by default), moved or copied into the drawing's pool.
+    ObjectId addEntity(Entity&& entity, ObjectId block = {}, std::uint64_t handle = 0);
+    ObjectId addEntity(const Entity& entity, ObjectId block = {}, std::uint64_t handle = 0);
     const Entity* entity(ObjectId id) const { return get<Entity>(id); }
     EntityWriter openEntity(ObjectId id);
     ObjectId modelSpace() const { return modelSpace_; }

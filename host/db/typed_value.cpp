@@ -1,8 +1,12 @@
 #include "host/db/typed_value.h"
 
+#include <array>
+
 namespace host {
 
-ValueKind kindOfGroupCode(int code) {
+namespace {
+
+ValueKind scanGroupCodeRanges(int code) {
     struct Range {
         int first, last;
         ValueKind kind;
@@ -59,6 +63,21 @@ ValueKind kindOfGroupCode(int code) {
     for (const Range& r : kRanges)
         if (code >= r.first && code <= r.last) return r.kind;
     return ValueKind::None;
+}
+
+}  // namespace
+
+ValueKind kindOfGroupCode(int code) {
+    // Every value read or built asks this: the file's codes from a table, the host's result codes by
+    // the ranges.
+    constexpr int kFirst = -5, kLast = 1071;
+    static const auto kTable = [] {
+        std::array<ValueKind, kLast - kFirst + 1> table{};
+        for (int c = kFirst; c <= kLast; ++c) table[static_cast<std::size_t>(c - kFirst)] = scanGroupCodeRanges(c);
+        return table;
+    }();
+    if (code >= kFirst && code <= kLast) return kTable[static_cast<std::size_t>(code - kFirst)];
+    return scanGroupCodeRanges(code);
 }
 
 namespace {
