@@ -179,6 +179,12 @@ void measureHost(const fs::path& file, const fs::path& out) {
     Database& db = *r.database;
     const std::size_t count = db.modelSpaceEntityCount();
 
+    // The spatial index is measured and packed at the first window query, not while reading.
+    watch = Stopwatch();
+    const std::size_t found = db.entitiesCrossingWindow(Box2d{0, 0, 100, 100}).size();
+    const double firstQuery = watch.cpuSecondsSince();
+    const long long queriedPeak = peakMemory();
+
     watch = Stopwatch();
     dxf::WriteResult unchanged = dxf::writeDrawingToString(db);
     const double writeUnchanged = watch.cpuSecondsSince();
@@ -200,9 +206,10 @@ void measureHost(const fs::path& file, const fs::path& out) {
     const double saveEdited = watch.cpuSecondsSince(), saveEditedWall = watch.wallSeconds();
 
     std::printf("seconds=%.6f wall=%.6f peak=%lld base=%lld entities=%zu write_unchanged=%.6f same=%d save_unchanged=%.6f "
-                "save_unchanged_wall=%.6f save_edited=%.6f save_edited_wall=%.6f saved=%d\n",
+                "save_unchanged_wall=%.6f save_edited=%.6f save_edited_wall=%.6f saved=%d first_query=%.6f found=%zu "
+                "queried_peak=%lld\n",
                 load, loadWall, loadedPeak, before, count, writeUnchanged, same ? 1 : 0, saveUnchanged, saveUnchangedWall,
-                saveEdited, saveEditedWall, saved && savedEdit ? 1 : 0);
+                saveEdited, saveEditedWall, saved && savedEdit ? 1 : 0, firstQuery, found, queriedPeak);
 }
 
 // The drawing built in memory and saved as a new file.
@@ -366,10 +373,12 @@ int main(int argc, char** argv) {
                     peak / mb);
         std::printf("<!-- %d: processor time: floor %.3fs, dxflib %.3fs (%s entities), load %.3fs, write unchanged %.3fs "
                     "(same bytes: %s); wall clock: floor %.3fs, dxflib %.3fs, load %.3fs, save unchanged %.3fs, save "
-                    "edited %.3fs; peak before load %.0f MB -->\n",
+                    "edited %.3fs; peak before load %.0f MB; first window query (packs the spatial index) %.3fs, "
+                    "peak after it %.0f MB -->\n",
                     n, tFloor, tLib, lib.contains("entities") ? lib.at("entities").c_str() : "?", tLoad, num(host, "write_unchanged"),
                     num(host, "same") == 1 ? "yes" : "no", num(floor, "wall"), num(lib, "wall"), num(host, "wall"),
-                    num(host, "save_unchanged_wall"), num(host, "save_edited_wall"), num(host, "base") / 1e6);
+                    num(host, "save_unchanged_wall"), num(host, "save_edited_wall"), num(host, "base") / 1e6,
+                    num(host, "first_query"), num(host, "queried_peak") / 1e6);
         std::fflush(stdout);
         if (keep) continue;
         std::error_code ec;
