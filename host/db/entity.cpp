@@ -57,12 +57,14 @@ std::wstring toUpper(std::wstring_view text) {
 }
 
 const SharedName& Entity::defaultLayer() {
-    static const SharedName name(L"0");
+    static const std::wstring text = L"0";
+    static const SharedName name = SharedName::forever(text);
     return name;
 }
 
 const SharedName& Entity::defaultLinetype() {
-    static const SharedName name(L"ByLayer");
+    static const std::wstring text = L"ByLayer";
+    static const SharedName name = SharedName::forever(text);
     return name;
 }
 
