@@ -11,3 +11,22 @@ function(rdui_add_test)
     PROPERTIES LABELS "${T_LABEL}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# rdui_find_ezdxf_python(<var> <what fails without it>)
+# The interpreter that can import ezdxf, the independent DXF library the interoperability tests
+# check against (Debian's python3-ezdxf). It need not be the first python3 on the PATH, so the
+# system one is tried first.
+function(rdui_find_ezdxf_python var what)
+  find_package(Python3 COMPONENTS Interpreter QUIET)
+  foreach(candidate /usr/bin/python3 ${Python3_EXECUTABLE})
+    if(EXISTS "${candidate}")
+      execute_process(COMMAND "${candidate}" -c "import ezdxf" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+      if(rc EQUAL 0)
+        set(${var} "${candidate}" PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
+  message(WARNING "No python3 can import ezdxf (python3-ezdxf): ${what} will fail")
+  set(${var} python3 PARENT_SCOPE)
+endfunction()

@@ -185,6 +185,7 @@ std::uint64_t fingerprint(const Entity& e) {
 }
 
 std::uint64_t fingerprint(const DbObject& o) {
+    if (const auto* e = dynamic_cast<const Entity*>(&o)) return fingerprint(*e);
     Hasher h;
     h.add(static_cast<int>(o.type()));
     h.add(o.extensionDictionary);
@@ -213,15 +214,12 @@ std::uint64_t fingerprint(const DbObject& o) {
 
 void ObjectSource::beforeChange(const DbObject& object) const {
     if (fingerprinted || object.id().handle() != handle) return;
-    const auto* e = dynamic_cast<const Entity*>(&object);
-    fingerprint = e ? detail::fingerprint(*e) : detail::fingerprint(object);
+    fingerprint = detail::fingerprint(object);
     fingerprinted = true;
 }
 
 bool ObjectSource::unchangedSinceRead(const DbObject& object) const {
-    if (!fingerprinted) return true;
-    const auto* e = dynamic_cast<const Entity*>(&object);
-    return (e ? detail::fingerprint(*e) : detail::fingerprint(object)) == fingerprint;
+    return !fingerprinted || detail::fingerprint(object) == fingerprint;
 }
 
 }  // namespace host::dxf::detail

@@ -80,6 +80,6 @@ private:
 
 // Fingerprints of the modelled fields, to tell an object changed since reading from one that is not.
 std::uint64_t fingerprint(const Entity& e);
-std::uint64_t fingerprint(const DbObject& o);  // records, dictionaries and xrecords
+std::uint64_t fingerprint(const DbObject& o);  // any object, entities by the overload above
 
 }  // namespace host::dxf::detail
