@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "addon/roadbase/jck_data.h"
-#include "addon/roadbase/road_param.h"
-#include "addon/roadbase/road_transect_param.h"
+#include "addon/records/road_param.h"
+#include "addon/records/road_transect_param.h"
 #include "host/db/object_id.h"
 
 // The drawing's DIMLFAC, never 0: a drawing holding 0 (or none open) gives 1, a negative value (the

@@ -1,7 +1,7 @@
-// The road record's two stored forms, extended data and road data text, both walking one field table.
+// The road record's two forms of the road base library, extended data and road data text, both
+// walking the record's table; and the board layouts of section strings.
 #include <algorithm>
-#include <cwchar>
-#include <variant>
+#include <span>
 
 #include "addon/roadbase/road_base.h"
 #include "addon/strutil/strutil.h"
@@ -10,94 +10,42 @@
 
 namespace {
 
-using Member = std::variant<std::uint16_t ROADPARAM::*, std::int32_t ROADPARAM::*, double ROADPARAM::*, std::wstring ROADPARAM::*,
-                            wchar_t (ROADPARAM::*)[50], std::vector<std::wstring> ROADPARAM::*>;
-
-struct Field {
-    const wchar_t* key;
-    Member member;
-};
-
-// Every field of ROADPARAM in declaration order: the order of the extended data, the keys of the text.
-const Field kFields[] = {
-    {L"nTerm", &ROADPARAM::nTerm},
-    {L"nRoadType", &ROADPARAM::nRoadType},
-    {L"nGrade", &ROADPARAM::nGrade},
-    {L"nBoard", &ROADPARAM::nBoard},
-    {L"strSection", &ROADPARAM::strSection},
-    {L"dLeftMotor", &ROADPARAM::dLeftMotor},
-    {L"dRightMotor", &ROADPARAM::dRightMotor},
-    {L"dLeftNonMotor", &ROADPARAM::dLeftNonMotor},
-    {L"dRightNonMotor", &ROADPARAM::dRightNonMotor},
-    {L"dLeftWalk", &ROADPARAM::dLeftWalk},
-    {L"dRightWalk", &ROADPARAM::dRightWalk},
-    {L"dLeftSep", &ROADPARAM::dLeftSep},
-    {L"dMidSep", &ROADPARAM::dMidSep},
-    {L"dRightSep", &ROADPARAM::dRightSep},
-    {L"dLeftRedExt", &ROADPARAM::dLeftRedExt},
-    {L"dRightRedExt", &ROADPARAM::dRightRedExt},
-    {L"dLeftGreen", &ROADPARAM::dLeftGreen},
-    {L"dRightGreen", &ROADPARAM::dRightGreen},
-    {L"nCornerType", &ROADPARAM::nCornerType},
-    {L"nTurnRadiusType", &ROADPARAM::nTurnRadiusType},
-    {L"dTurnRadius", &ROADPARAM::dTurnRadius},
-    {L"nCrossType", &ROADPARAM::nCrossType},
-    {L"nCrossRadiusType", &ROADPARAM::nCrossRadiusType},
-    {L"dCrossRadius", &ROADPARAM::dCrossRadius},
-    {L"bMarkCurve", &ROADPARAM::bMarkCurve},
-    {L"bMarkCorner", &ROADPARAM::bMarkCorner},
-    {L"szCornerMark", &ROADPARAM::szCornerMark},
-    {L"strRoadName", &ROADPARAM::strRoadName},
-    {L"nDrawMode", &ROADPARAM::nDrawMode},
-    {L"strDirection", &ROADPARAM::strDirection},
-    {L"strSectionDesc", &ROADPARAM::strSectionDesc},
-    {L"vecAttrName", &ROADPARAM::vecAttrName},
-    {L"vecAttrDesc", &ROADPARAM::vecAttrDesc},
-    {L"vecAttrValue", &ROADPARAM::vecAttrValue},
-};
+using records::FieldKind;
+using records::FieldValue;
+using RoadField = records::Field<ROADPARAM>;
 
 constexpr wchar_t kXDataTag[] = L"ROADPARAM";
 constexpr std::int16_t kFormatVersion = 1;
 constexpr wchar_t kTextHeader[] = L"ROADPARAM/1";
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
-void setMark(wchar_t (&mark)[50], const std::wstring& text) {
-    const std::size_t n = std::min<std::size_t>(text.size(), 49);
-    std::wmemcpy(mark, text.data(), n);
-    mark[n] = L'\0';
-}
-
-std::wstring markText(const wchar_t (&mark)[50]) { return std::wstring(mark, wcsnlen(mark, 50)); }
+std::span<const RoadField> fields() { return records::roadParamTable().fields(); }
 
 // ---- extended data -------------------------------------------------------------------------------
 
+// Every field of the record's table in declaration order: integers 1071, reals 1040, texts 1000, a
+// list as its count (1071) and its texts.
 host::ValueChain toXData(const ROADPARAM& p) {
     host::ValueChain chain{{1000, std::wstring(kXDataTag)}, {1070, kFormatVersion}};
-    for (const Field& f : kFields) {
-        std::visit(Overloaded{
-                       [&](std::uint16_t ROADPARAM::*m) { chain.emplace_back(1071, std::int32_t(p.*m)); },
-                       [&](std::int32_t ROADPARAM::*m) { chain.emplace_back(1071, p.*m); },
-                       [&](double ROADPARAM::*m) { chain.emplace_back(1040, p.*m); },
-                       [&](std::wstring ROADPARAM::*m) { chain.emplace_back(1000, p.*m); },
-                       [&](wchar_t(ROADPARAM::*m)[50]) { chain.emplace_back(1000, markText(p.*m)); },
-                       [&](std::vector<std::wstring> ROADPARAM::*m) {
-                           chain.emplace_back(1071, std::int32_t((p.*m).size()));
-                           for (const std::wstring& s : p.*m) chain.emplace_back(1000, s);
-                       },
-                   },
-                   f.member);
+    for (const RoadField& f : fields()) {
+        const FieldValue v = f.get(p);
+        switch (f.kind) {
+        case FieldKind::Integer: chain.emplace_back(1071, static_cast<std::int32_t>(std::get<long long>(v))); break;
+        case FieldKind::Real: chain.emplace_back(1040, std::get<double>(v)); break;
+        case FieldKind::Text: chain.emplace_back(1000, std::get<std::wstring>(v)); break;
+        case FieldKind::TextList: {
+            const auto& items = std::get<records::TextList>(v);
+            chain.emplace_back(1071, static_cast<std::int32_t>(items.size()));
+            for (const std::wstring& item : items) chain.emplace_back(1000, item);
+            break;
+        }
+        case FieldKind::Point: break;  // ROADPARAM has none
+        }
     }
     return chain;
 }
 
-// Fills a copy field by field; any value of the wrong kind, or a chain that ends early, fails the
-// whole read. Values after the last field (a later version's) are left alone.
+// Fills a copy field by field; any value of the wrong kind or out of its field's range, or a chain
+// that ends early, fails the whole read. Values after the last field (a later version's) are left alone.
 bool fromXData(const host::ValueChain& chain, ROADPARAM& out) {
     std::size_t at = 0;
     auto next = [&](int code) -> const host::TypedValue* {
@@ -108,46 +56,40 @@ bool fromXData(const host::ValueChain& chain, ROADPARAM& out) {
     const host::TypedValue* version = next(1070);
     if (!tag || tag->string() != kXDataTag || !version || version->int16() < 1) return false;
     ROADPARAM p = out;
-    for (const Field& f : kFields) {
-        const bool ok = std::visit(
-            Overloaded{
-                [&](std::uint16_t ROADPARAM::*m) {
-                    const auto* v = next(1071);
-                    if (!v || v->int32() < 0 || v->int32() > 0xFFFF) return false;
-                    p.*m = static_cast<std::uint16_t>(v->int32());
-                    return true;
-                },
-                [&](std::int32_t ROADPARAM::*m) {
-                    const auto* v = next(1071);
-                    return v ? (p.*m = v->int32(), true) : false;
-                },
-                [&](double ROADPARAM::*m) {
-                    const auto* v = next(1040);
-                    return v ? (p.*m = v->real(), true) : false;
-                },
-                [&](std::wstring ROADPARAM::*m) {
-                    const auto* v = next(1000);
-                    return v ? (p.*m = v->string(), true) : false;
-                },
-                [&](wchar_t(ROADPARAM::*m)[50]) {
-                    const auto* v = next(1000);
-                    return v ? (setMark(p.*m, v->string()), true) : false;
-                },
-                [&](std::vector<std::wstring> ROADPARAM::*m) {
-                    const auto* count = next(1071);
-                    if (!count || count->int32() < 0 || static_cast<std::size_t>(count->int32()) > chain.size() - at) return false;
-                    std::vector<std::wstring> items;
-                    for (std::int32_t i = 0; i < count->int32(); ++i) {
-                        const auto* v = next(1000);
-                        if (!v) return false;
-                        items.push_back(v->string());
-                    }
-                    p.*m = std::move(items);
-                    return true;
-                },
-            },
-            f.member);
-        if (!ok) return false;
+    for (const RoadField& f : fields()) {
+        switch (f.kind) {
+        case FieldKind::Integer: {
+            const auto* v = next(1071);
+            if (!v || v->int32() < f.minimum || v->int32() > f.maximum) return false;
+            f.set(p, static_cast<long long>(v->int32()));
+            break;
+        }
+        case FieldKind::Real: {
+            const auto* v = next(1040);
+            if (!v) return false;
+            f.set(p, v->real());
+            break;
+        }
+        case FieldKind::Text: {
+            const auto* v = next(1000);
+            if (!v) return false;
+            f.set(p, v->string());
+            break;
+        }
+        case FieldKind::TextList: {
+            const auto* count = next(1071);
+            if (!count || count->int32() < 0 || static_cast<std::size_t>(count->int32()) > chain.size() - at) return false;
+            records::TextList items;
+            for (std::int32_t i = 0; i < count->int32(); ++i) {
+                const auto* v = next(1000);
+                if (!v) return false;
+                items.push_back(v->string());
+            }
+            f.set(p, std::move(items));
+            break;
+        }
+        case FieldKind::Point: break;
+        }
     }
     out = std::move(p);
     return true;
@@ -209,69 +151,65 @@ bool unescape(const std::wstring& s, std::wstring& out) {
     return true;
 }
 
-std::wstring fieldText(const ROADPARAM& p, const Member& member) {
-    return std::visit(Overloaded{
-                          [&](std::uint16_t ROADPARAM::*m) { return std::to_wstring(p.*m); },
-                          [&](std::int32_t ROADPARAM::*m) { return std::to_wstring(p.*m); },
-                          [&](double ROADPARAM::*m) { return strutil::FormatExact(p.*m); },
-                          [&](std::wstring ROADPARAM::*m) { return escape(p.*m, false); },
-                          [&](wchar_t(ROADPARAM::*m)[50]) { return escape(markText(p.*m), false); },
-                          [&](std::vector<std::wstring> ROADPARAM::*m) {
-                              std::wstring s = std::to_wstring((p.*m).size()) + L":";
-                              for (std::size_t i = 0; i < (p.*m).size(); ++i) s += (i ? L"," : L"") + escape((p.*m)[i], true);
-                              return s;
-                          },
-                      },
-                      member);
+std::wstring fieldText(const RoadField& f, const ROADPARAM& p) {
+    const FieldValue v = f.get(p);
+    switch (f.kind) {
+    case FieldKind::Integer: return std::to_wstring(std::get<long long>(v));
+    case FieldKind::Real: return strutil::FormatExact(std::get<double>(v));
+    case FieldKind::Text: return escape(std::get<std::wstring>(v), false);
+    case FieldKind::TextList: {
+        const auto& items = std::get<records::TextList>(v);
+        std::wstring s = std::to_wstring(items.size()) + L":";
+        for (std::size_t i = 0; i < items.size(); ++i) s += (i ? L"," : L"") + escape(items[i], true);
+        return s;
+    }
+    case FieldKind::Point: break;
+    }
+    return {};
 }
 
-bool readField(const std::wstring& value, const Member& member, ROADPARAM& p) {
-    return std::visit(
-        Overloaded{
-            [&](std::uint16_t ROADPARAM::*m) {
-                const auto v = strutil::ParseInteger(value);
-                if (!v || *v < 0 || *v > 0xFFFF) return false;
-                p.*m = static_cast<std::uint16_t>(*v);
-                return true;
-            },
-            [&](std::int32_t ROADPARAM::*m) {
-                const auto v = strutil::ParseInteger(value);
-                if (!v || *v < INT32_MIN || *v > INT32_MAX) return false;
-                p.*m = static_cast<std::int32_t>(*v);
-                return true;
-            },
-            [&](double ROADPARAM::*m) {
-                const auto v = strutil::ParseNumber(value);
-                return v ? (p.*m = *v, true) : false;
-            },
-            [&](std::wstring ROADPARAM::*m) { return unescape(value, p.*m); },
-            [&](wchar_t(ROADPARAM::*m)[50]) {
-                std::wstring s;
-                if (!unescape(value, s)) return false;
-                setMark(p.*m, s);
-                return true;
-            },
-            [&](std::vector<std::wstring> ROADPARAM::*m) {
-                const std::size_t colon = value.find(L':');
-                if (colon == std::wstring::npos) return false;
-                const auto count = strutil::ParseInteger(value.substr(0, colon));
-                if (!count || *count < 0) return false;
-                std::vector<std::wstring> items;
-                if (*count > 0) {
-                    for (const std::wstring& raw : splitEscaped(value.substr(colon + 1), L',')) {
-                        std::wstring item;
-                        if (!unescape(raw, item)) return false;
-                        items.push_back(std::move(item));
-                    }
-                } else if (colon + 1 != value.size()) {
-                    return false;
-                }
-                if (items.size() != static_cast<std::size_t>(*count)) return false;
-                p.*m = std::move(items);
-                return true;
-            },
-        },
-        member);
+bool readField(const std::wstring& value, const RoadField& f, ROADPARAM& p) {
+    switch (f.kind) {
+    case FieldKind::Integer: {
+        const auto v = strutil::ParseInteger(value);
+        if (!v || *v < f.minimum || *v > f.maximum) return false;
+        f.set(p, *v);
+        return true;
+    }
+    case FieldKind::Real: {
+        const auto v = strutil::ParseNumber(value);
+        if (!v) return false;
+        f.set(p, *v);
+        return true;
+    }
+    case FieldKind::Text: {
+        std::wstring s;
+        if (!unescape(value, s)) return false;
+        f.set(p, s);
+        return true;
+    }
+    case FieldKind::TextList: {
+        const std::size_t colon = value.find(L':');
+        if (colon == std::wstring::npos) return false;
+        const auto count = strutil::ParseInteger(value.substr(0, colon));
+        if (!count || *count < 0) return false;
+        records::TextList items;
+        if (*count > 0) {
+            for (const std::wstring& raw : splitEscaped(value.substr(colon + 1), L',')) {
+                std::wstring item;
+                if (!unescape(raw, item)) return false;
+                items.push_back(std::move(item));
+            }
+        } else if (colon + 1 != value.size()) {
+            return false;
+        }
+        if (items.size() != static_cast<std::size_t>(*count)) return false;
+        f.set(p, std::move(items));
+        return true;
+    }
+    case FieldKind::Point: break;
+    }
+    return false;
 }
 
 bool fromFullText(const std::wstring& text, ROADPARAM& out) {
@@ -283,8 +221,8 @@ bool fromFullText(const std::wstring& text, ROADPARAM& out) {
         const std::size_t eq = parts[i].find(L'=');
         if (eq == std::wstring::npos) return false;
         const std::wstring key = parts[i].substr(0, eq);
-        for (const Field& f : kFields)
-            if (key == f.key && !readField(parts[i].substr(eq + 1), f.member, p)) return false;
+        for (const RoadField& f : fields())
+            if (key == f.name && !readField(parts[i].substr(eq + 1), f, p)) return false;
     }
     out = std::move(p);
     return true;
@@ -308,49 +246,31 @@ double foldNumber(const std::wstring& text) {
     return sum;
 }
 
+// A field of a board layout: one width, or the central carriageway of the one- and three-board
+// layouts, which is split in halves between the left and right carriageway.
+struct LayoutField {
+    double ROADPARAM::*member;
+    double ROADPARAM::*otherHalf = nullptr;
+
+    void set(ROADPARAM& p, double v) const {
+        if (otherHalf) p.*member = p.*otherHalf = v / 2;
+        else p.*member = v;
+    }
+    double value(const ROADPARAM& p) const { return p.*member + (otherHalf ? p.*otherHalf : 0); }
+};
+
+using R = ROADPARAM;
+constexpr LayoutField GreenL{&R::dLeftGreen}, WalkL{&R::dLeftWalk}, NonMotorL{&R::dLeftNonMotor}, SepL{&R::dLeftSep},
+    MotorL{&R::dLeftMotor}, Motor{&R::dLeftMotor, &R::dRightMotor}, MidSep{&R::dMidSep}, MotorR{&R::dRightMotor},
+    SepR{&R::dRightSep}, NonMotorR{&R::dRightNonMotor}, WalkR{&R::dRightWalk}, GreenR{&R::dRightGreen};
+
 // Fields of each board layout, left to right in the long form (green belts at both ends).
-enum Slot { GreenL, WalkL, NonMotorL, SepL, MotorL, Motor, MidSep, MotorR, SepR, NonMotorR, WalkR, GreenR };
-const std::vector<Slot> kLayouts[4] = {
+const std::vector<LayoutField> kLayouts[4] = {
     {GreenL, WalkL, Motor, WalkR, GreenR},
     {GreenL, WalkL, MotorL, MidSep, MotorR, WalkR, GreenR},
     {GreenL, WalkL, NonMotorL, SepL, Motor, SepR, NonMotorR, WalkR, GreenR},
     {GreenL, WalkL, NonMotorL, SepL, MotorL, MidSep, MotorR, SepR, NonMotorR, WalkR, GreenR},
 };
-
-void setSlot(ROADPARAM& p, Slot slot, double v) {
-    switch (slot) {
-    case GreenL: p.dLeftGreen = v; break;
-    case WalkL: p.dLeftWalk = v; break;
-    case NonMotorL: p.dLeftNonMotor = v; break;
-    case SepL: p.dLeftSep = v; break;
-    case MotorL: p.dLeftMotor = v; break;
-    case Motor: p.dLeftMotor = p.dRightMotor = v / 2; break;
-    case MidSep: p.dMidSep = v; break;
-    case MotorR: p.dRightMotor = v; break;
-    case SepR: p.dRightSep = v; break;
-    case NonMotorR: p.dRightNonMotor = v; break;
-    case WalkR: p.dRightWalk = v; break;
-    case GreenR: p.dRightGreen = v; break;
-    }
-}
-
-double slotValue(const ROADPARAM& p, Slot slot) {
-    switch (slot) {
-    case GreenL: return p.dLeftGreen;
-    case WalkL: return p.dLeftWalk;
-    case NonMotorL: return p.dLeftNonMotor;
-    case SepL: return p.dLeftSep;
-    case MotorL: return p.dLeftMotor;
-    case Motor: return p.dLeftMotor + p.dRightMotor;
-    case MidSep: return p.dMidSep;
-    case MotorR: return p.dRightMotor;
-    case SepR: return p.dRightSep;
-    case NonMotorR: return p.dRightNonMotor;
-    case WalkR: return p.dRightWalk;
-    case GreenR: return p.dRightGreen;
-    }
-    return 0;
-}
 
 bool fromSection(const std::wstring& text, ROADPARAM& p) {
     std::wstring list = text;
@@ -380,11 +300,10 @@ bool fromSection(const std::wstring& text, ROADPARAM& p) {
             if (n == kLayouts[b].size()) layout = b;
     if (layout < 0) return false;
     ROADPARAM r = p;
-    r.dLeftMotor = r.dRightMotor = r.dLeftNonMotor = r.dRightNonMotor = 0;
-    r.dLeftWalk = r.dRightWalk = r.dLeftSep = r.dMidSep = r.dRightSep = 0;
+    for (double ROADPARAM::*w : records::kRoadWidths) r.*w = 0;
     const auto& slots = kLayouts[layout];
     const std::size_t first = longForm ? 0 : 1;
-    for (std::size_t i = 0; i < n; ++i) setSlot(r, slots[first + i], foldNumber(items[i]));
+    for (std::size_t i = 0; i < n; ++i) slots[first + i].set(r, foldNumber(items[i]));
     if (greens.size() == 2) r.dLeftGreen = foldNumber(greens[0]), r.dRightGreen = foldNumber(greens[1]);
     p = r;
     return true;
@@ -459,7 +378,7 @@ int vela_dl_getRdData(const std::wstring& text, ROADPARAM& param) {
 
 std::wstring vela_dl_RoadDataText(const ROADPARAM& param) {
     std::wstring text = kTextHeader;
-    for (const Field& f : kFields) text += std::wstring(L";") + f.key + L"=" + fieldText(param, f.member);
+    for (const RoadField& f : fields()) text += std::wstring(L";") + f.name + L"=" + fieldText(f, param);
     return text;
 }
 
@@ -467,15 +386,14 @@ std::wstring vela_dl_SectionText(const ROADPARAM& param) {
     const auto& slots = kLayouts[param.nBoard < 4 ? param.nBoard : 3];
     std::wstring text;
     for (std::size_t i = 0; i < slots.size(); ++i)
-        text += (i ? L"+" : L"") + strutil::StrTrim0(strutil::FormatFixed(slotValue(param, slots[i]), 3));
+        text += (i ? L"+" : L"") + strutil::StrTrim0(strutil::FormatFixed(slots[i].value(param), 3));
     return text;
 }
 
 double CRoadXdata::GetRoadWidth(host::ObjectId road) {
     ROADPARAM p;
     if (!vela_dl_Get_Xdata(road, p)) return 0;
-    return p.dLeftMotor + p.dRightMotor + p.dLeftNonMotor + p.dRightNonMotor + p.dLeftWalk + p.dRightWalk + p.dLeftSep +
-           p.dMidSep + p.dRightSep;
+    return records::RedLineWidth(p);
 }
 
 std::wstring CRoadXdata::GetRoadRemark(host::ObjectId road) {

@@ -128,9 +128,15 @@ std::wstring FormatFixed(double value, int decimals) {
 }
 
 std::wstring FormatExact(double value) {
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return widen(std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer)));
+    // Plain decimals for the magnitudes of lengths and counts ("100000", not "1e+05"); exponents
+    // only where a plain decimal would run long.
+    const double magnitude = std::fabs(value);
+    const bool plain = value == 0 || (magnitude >= 1e-5 && magnitude < 1e16);
+    char buffer[400];
+    const auto r = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                         : std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::wstring text = widen(std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer)));
+    return text == L"-0" ? L"0" : text;
 }
 
 }  // namespace strutil

@@ -35,7 +35,8 @@ std::optional<double> ParseNumber(std::wstring_view text);
 std::optional<long long> ParseInteger(std::wstring_view text);
 // "%.<decimals>f" in the C locale; -0 is written as 0.
 std::wstring FormatFixed(double value, int decimals);
-// The shortest text that reads back as the same double ("0.1", "7", "1e+300").
+// The shortest text that reads back as the same double, as a plain decimal for the magnitudes of
+// lengths and counts ("0.1", "7", "100000"), with an exponent beyond them ("1e+300", "1e-07").
 std::wstring FormatExact(double value);
 
 }  // namespace strutil

@@ -105,18 +105,11 @@ int LoadRoadDataFile(RoadClassList& classes) {
     return ParseRoadDataLines(lines, classes);
 }
 
-roadtables::Widths ToRecordOrder(const std::array<double, 9>& w) {
-    using namespace roadtables;
-    Widths r{};
-    r[LeftWalk] = w[0];
-    r[LeftNonMotor] = w[1];
-    r[LeftSep] = w[2];
-    r[LeftMotor] = w[3];
-    r[MidSep] = w[4];
-    r[RightMotor] = w[5];
-    r[RightSep] = w[6];
-    r[RightNonMotor] = w[7];
-    r[RightWalk] = w[8];
+roadtables::Widths ToRecordOrder(const std::array<double, 9>& acrossTheRoad) {
+    roadtables::Widths r{};
+    for (std::size_t i = 0; i < acrossTheRoad.size(); ++i)
+        for (std::size_t slot = 0; slot < records::kRoadWidths.size(); ++slot)
+            if (records::kRoadWidths[slot] == records::kWidthsAcrossTheRoad[i]) r[slot] = acrossTheRoad[i];
     return r;
 }
 
@@ -157,15 +150,14 @@ std::optional<DefaultWidths> defaultWidths(ROADPARAM& record, const RoadData::Ro
 }
 
 void setWidths(ROADPARAM& r, const Widths& w) {
-    r.dLeftMotor = w[LeftMotor];
-    r.dRightMotor = w[RightMotor];
-    r.dLeftNonMotor = w[LeftNonMotor];
-    r.dRightNonMotor = w[RightNonMotor];
-    r.dLeftWalk = w[LeftWalk];
-    r.dRightWalk = w[RightWalk];
-    r.dLeftSep = w[LeftSep];
-    r.dMidSep = w[MidSep];
-    r.dRightSep = w[RightSep];
+    for (std::size_t slot = 0; slot < records::kRoadWidths.size(); ++slot) r.*records::kRoadWidths[slot] = w[slot];
 }
+
+// The slots name the record's width fields in their order.
+static_assert(records::kRoadWidths[LeftMotor] == &ROADPARAM::dLeftMotor && records::kRoadWidths[RightMotor] == &ROADPARAM::dRightMotor &&
+              records::kRoadWidths[LeftNonMotor] == &ROADPARAM::dLeftNonMotor &&
+              records::kRoadWidths[RightNonMotor] == &ROADPARAM::dRightNonMotor && records::kRoadWidths[LeftWalk] == &ROADPARAM::dLeftWalk &&
+              records::kRoadWidths[RightWalk] == &ROADPARAM::dRightWalk && records::kRoadWidths[LeftSep] == &ROADPARAM::dLeftSep &&
+              records::kRoadWidths[MidSep] == &ROADPARAM::dMidSep && records::kRoadWidths[RightSep] == &ROADPARAM::dRightSep);
 
 }  // namespace roadtables

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "addon/roadbase/road_param.h"
+#include "addon/records/road_param.h"
 #include "module/records/road_tables.h"
 
 namespace RoadData {

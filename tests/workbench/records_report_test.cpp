@@ -1,11 +1,14 @@
-// The stored records of a drawing, decoded with the module's own tables, raw where there is none.
+// The stored records of a drawing, decoded by their record types' tables, raw under a key of none.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "addon/records/dictionaries.h"
+#include "addon/records/park_param.h"
+#include "addon/records/repair_flag.h"
+#include "addon/records/road_param.h"
 #include "addon/velacad/custom_param.h"
 #include "host_session.h"
-#include "module/records/drawing_records.h"
 #include "records_report.h"
 
 using namespace roadui;
@@ -24,16 +27,6 @@ std::string printed(const std::vector<ReportedRecord>& stored) {
 
 }  // namespace
 
-TEST(StoredRecords, TheStoredValuesAreNamedInTheOrderOfTheModulesTable) {
-    const std::vector<std::wstring> expected = {
-        L"nTerm",         L"nRoadType",      L"nGrade",          L"nBoard",          L"dLeftNonMotor", L"dRightNonMotor",
-        L"dLeftMotor",    L"dRightMotor",    L"dLeftWalk",       L"dRightWalk",      L"dLeftSep",      L"dMidSep",
-        L"dRightSep",     L"dLeftRedExt",    L"dRightRedExt",    L"nTurnRadiusType", L"nCornerType",   L"dTurnRadius",
-        L"nCrossType",    L"nCrossRadiusType", L"dCrossRadius",  L"bMarkCurve",      L"bMarkCorner",   L"szCornerMark",
-        L"strRoadName",   L"dLeftGreen",     L"dRightGreen",     L"nDrawMode"};
-    EXPECT_EQ(RoadParamStoredNames(), expected);
-}
-
 TEST(StoredRecords, EveryRecordOfTheDrawingIsReportedByItsType) {
     host::testing::HostSession host(L"路网.dxf");
     host.db().variables().set(L"DIMLFAC", 0.001);
@@ -43,12 +36,15 @@ TEST(StoredRecords, EveryRecordOfTheDrawingIsReportedByItsType) {
     road.dLeftMotor = 7000;
     road.dCrossRadius = -1;
     road.strRoadName = L"人民路";
-    ASSERT_EQ(records::StoreRoadParam(&road, records::RoadParamForm::Full), 1);
-    ASSERT_EQ(records::SetRepairOnly(true), 1);
+    host.db().setXrecord(recordDictionary(host.db()), L"ROADPARAM", records::roadParamTable().write(road, 0.001));
+    host.db().setXrecord(host.db().ensureDictionary(host.db().namedObjectsDictionary(), records::kRoadDataDictionary), L"REPAIR",
+                         records::repairFlagTable().write(REPAIRFLAG{}, 1));
     vela::OTHERPARAM only;
     std::wcscpy(only.szText, L"1");
     ASSERT_EQ(VelaDB::ksGetCustomDatabase()->SetOtherCustomParam(L"仅绘制道路红线", &only), 1);
-    host.db().setXrecord(recordDictionary(host.db()), records::keys::kPark, {{70, std::int16_t{2}}, {40, 2.5}});
+    PARKPARAM park;
+    park.nCarType = 3, park.dParkDist = 3500, park.dParkWidth = 100000;
+    host.db().setXrecord(recordDictionary(host.db()), L"PARKPARAMXREC", records::parkParamTable().write(park, 0.001));
     host.db().setXrecord(recordDictionary(host.db()), L"OLDPARAM", {{1, std::wstring(L"旧")}});
 
     const std::vector<ReportedRecord> stored = StoredRecords();
@@ -76,14 +72,13 @@ TEST(StoredRecords, EveryRecordOfTheDrawingIsReportedByItsType) {
     ASSERT_NE(custom, nullptr);
     EXPECT_EQ(custom->valueOf(L"szText"), L"1");
 
-    const ReportedRecord* park = FindRecord(stored, L"PARKPARAMXREC");
-    ASSERT_NE(park, nullptr);
-    EXPECT_FALSE(park->decoded);
-    EXPECT_EQ(park->type, L"PARKPARAM");
-    EXPECT_NE(park->note.find(L"not decoded yet"), std::wstring::npos);
-    ASSERT_EQ(park->fields.size(), 2u);
-    EXPECT_EQ(park->fields[1].code, 40);
-    EXPECT_EQ(park->fields[1].stored, L"2.5");
+    const ReportedRecord* parkRecord = FindRecord(stored, L"PARKPARAMXREC");
+    ASSERT_NE(parkRecord, nullptr);
+    EXPECT_TRUE(parkRecord->decoded);
+    EXPECT_EQ(parkRecord->type, L"PARKPARAM");
+    EXPECT_EQ(parkRecord->valueOf(L"nCarType"), L"3");
+    EXPECT_EQ(parkRecord->field(L"dParkDist")->stored, L"3.5");
+    EXPECT_EQ(parkRecord->valueOf(L"dParkWidth"), L"100000");
     EXPECT_NE(FindRecord(stored, L"OLDPARAM")->note.find(L"a key the module does not use"), std::wstring::npos);
 
     const std::string text = printed(stored);
@@ -93,17 +88,18 @@ TEST(StoredRecords, EveryRecordOfTheDrawingIsReportedByItsType) {
     EXPECT_NE(text.find("dCrossRadius      -1  (none: taken from the crossing radius table)"), std::string::npos) << text;
     EXPECT_NE(text.find("ROAD_DATA / REPAIR: on"), std::string::npos) << text;
     EXPECT_NE(text.find("KESTA_CUSTOMPARAM/OTHER / 仅绘制道路红线 (OTHERPARAM)"), std::string::npos) << text;
-    EXPECT_NE(text.find("PARKPARAMXREC (PARKPARAM): record type PARKPARAM not decoded yet"), std::string::npos) << text;
+    EXPECT_NE(text.find("PARKPARAMXREC (PARKPARAM): 9 values, the full form; lengths in metres"), std::string::npos) << text;
+    EXPECT_NE(text.find("8  code 40   dParkWidth      100 m  = 100000 in drawing units"), std::string::npos) << text;
 }
 
 TEST(StoredRecords, ARoadRecordTheModuleCannotReadIsShownRawWithTheReason) {
     host::testing::HostSession host;
-    const host::ValueChain full = records::writeRoadParam(ROADPARAM{}, records::RoadParamForm::Full, 1.0);
+    const host::ValueChain full = records::roadParamTable().write(ROADPARAM{}, 1.0);
     host::ValueChain wrongKind = full;
     wrongKind[4] = {1, std::wstring(L"宽")};
     const std::pair<host::ValueChain, const wchar_t*> cases[] = {
-        {host::ValueChain(full.begin(), full.begin() + 10), L"not readable: 10 values, the shorter form has 25"},
-        {host::ValueChain(full.begin(), full.begin() + 27), L"not readable: 27 values, the values after 25 are incomplete"},
+        {host::ValueChain(full.begin(), full.begin() + 10), L"not readable: 10 values, where the record has 25 or 28"},
+        {host::ValueChain(full.begin(), full.begin() + 27), L"not readable: 27 values, where the record has 25 or 28"},
         {wrongKind, L"not readable: value 5 (dLeftNonMotor) is a text where the table has a real (code 40)"},
     };
     for (const auto& [chain, note] : cases) {

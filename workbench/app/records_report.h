@@ -1,7 +1,7 @@
 #pragma once
-// What the dialogs left in a drawing: every stored record, decoded field by field where the module
-// has the record's table, raw (group code and value) where it has none yet.
-//   "KESTA_ROADDESIGN_2008"  the dialogs' records, one per key of the module's key table
+// What the dialogs left in a drawing: every stored record, decoded field by field by its record
+// type's table, raw (group code and value) under a key no record type has.
+//   "KESTA_ROADDESIGN_2008"  the dialogs' records, one per record type
 //   "ROAD_DATA"/"REPAIR"     the road data dialog's "only repair the data" switch
 //   "KESTA_CUSTOMPARAM"      the custom-parameter store (text parameters and text styles)
 
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "addon/roadbase/road_param.h"
+#include "addon/records/road_param.h"
 
 namespace roadui {
 
@@ -22,6 +22,7 @@ struct ReportedField {
     std::wstring stored; // the value as stored (lengths in metres)
     std::wstring value;  // the value as the dialogs see it (lengths in drawing units); empty: as stored
     bool length = false; // a length, stored × DIMLFAC (not the -1 that stands for none)
+    std::wstring none;   // what a stored -1 stands for, where the field has such a value
 };
 
 struct ReportedRecord {
@@ -43,12 +44,6 @@ const ReportedRecord* FindRecord(const std::vector<ReportedRecord>& records, std
 
 // Prints them under the drawing's name; says so when there are none.
 void PrintStoredRecords(std::ostream& out, const std::vector<ReportedRecord>& records, std::wstring_view drawingName);
-
-// The names of the stored values of "ROADPARAM", in stored order, as the module's table orders them.
-const std::vector<std::wstring>& RoadParamStoredNames();
-
-// The fields of a ROADPARAM as (name, text) in the road data text's order (lengths in drawing units).
-std::vector<std::pair<std::wstring, std::wstring>> RoadParamFields(const ROADPARAM& record);
 
 // A number as the shortest text that reads back to it ("7", "0.001", "3500").
 std::wstring NumberText(double value);

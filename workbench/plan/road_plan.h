@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "addon/roadbase/road_param.h"
+#include "addon/records/road_param.h"
 #include "host/db/geometry.h"
 #include "host/db/object_id.h"
 

@@ -55,6 +55,10 @@ TEST(StrUtil, NumbersUseTheCLocaleWhateverTheUserLocale) {
     EXPECT_EQ(FormatFixed(-0.04, 1), L"0.0");
     EXPECT_EQ(FormatFixed(3.25, 2), L"3.25");
     EXPECT_EQ(FormatExact(0.1), L"0.1");
+    EXPECT_EQ(FormatExact(100000), L"100000");
+    EXPECT_EQ(FormatExact(-0.0), L"0");
+    EXPECT_EQ(FormatExact(1e300), L"1e+300");
+    EXPECT_EQ(FormatExact(1e-7), L"1e-07");
     EXPECT_EQ(ParseNumber(L" 12.5 "), 12.5);
     EXPECT_EQ(ParseNumber(L"12,5"), std::nullopt);
     EXPECT_EQ(ParseNumber(L"1e3"), 1000.0);

@@ -1,12 +1,15 @@
 #pragma once
 // ROADPARAM: a road's classification and cross-section, the record every road dialog fills and the
 // road base library reads from road entities and draws from. Widths and radii are drawing units.
-// It lives with the road base library because the library takes and fills it; the dialogs and the
-// stored-record tables build on it.
+// Its table (roadParamTable) is the one place that says how each field is stored: "ROADPARAM" in
+// the drawing, the road entity's data and the road data text all walk it.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "addon/records/record_table.h"
 
 struct ROADPARAM {
     std::uint16_t nTerm = 0;      // 0 "近期道路", 1 "远期道路"
@@ -44,3 +47,28 @@ struct ROADPARAM {
     std::vector<std::wstring> vecAttrDesc;
     std::vector<std::wstring> vecAttrValue;
 };
+
+namespace records {
+
+// Stored as "ROADPARAM": 28 values, of which the road design dialog keeps the first 25 (its form)
+// and the road drawing dialog all 28.
+const RecordTable<ROADPARAM>& roadParamTable();
+inline constexpr std::size_t kRoadDesignFormValues = 25;
+
+// The nine widths of a cross-section, in the order of the record's width fields.
+inline constexpr std::array<double ROADPARAM::*, 9> kRoadWidths = {
+    &ROADPARAM::dLeftMotor, &ROADPARAM::dRightMotor, &ROADPARAM::dLeftNonMotor, &ROADPARAM::dRightNonMotor, &ROADPARAM::dLeftWalk,
+    &ROADPARAM::dRightWalk, &ROADPARAM::dLeftSep,    &ROADPARAM::dMidSep,       &ROADPARAM::dRightSep};
+// The same nine across the road from the left red line to the right, the order of the road data file.
+inline constexpr std::array<double ROADPARAM::*, 9> kWidthsAcrossTheRoad = {
+    &ROADPARAM::dLeftWalk, &ROADPARAM::dLeftNonMotor, &ROADPARAM::dLeftSep,       &ROADPARAM::dLeftMotor, &ROADPARAM::dMidSep,
+    &ROADPARAM::dRightMotor, &ROADPARAM::dRightSep,   &ROADPARAM::dRightNonMotor, &ROADPARAM::dRightWalk};
+
+// The red-line width: the sum of the nine widths.
+inline double RedLineWidth(const ROADPARAM& road) {
+    double total = 0;
+    for (double ROADPARAM::*w : kRoadWidths) total += road.*w;
+    return total;
+}
+
+}  // namespace records

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "addon/records/record_table.h"
 #include "host/db/geometry.h"
 
 struct ROADTRANSECTPARAM3 {
@@ -45,3 +46,12 @@ struct ROADTRANSECTPARAM3 {
     double dLeftGreen = 0;
     double dRightGreen = 0;
 };
+
+namespace records {
+
+// Stored as "ROADTRANSECTPARAMXREC", unscaled: the label, the scales, the four side and middle
+// blocks, the six place blocks, then the green belts and the tree position, which an earlier form
+// (21 values) did not have and which then read as 0. The defaults are the cross-section dialog's.
+const RecordTable<ROADTRANSECTPARAM3>& roadTransectParamTable();
+
+}  // namespace records
