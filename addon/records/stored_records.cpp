@@ -16,9 +16,15 @@ namespace records {
 
 namespace {
 
+// A value as a dialog's field shows it: reals to 15 significant digits, so that a length read back
+// in drawing units shows as the planner typed it (9.7 m at DIMLFAC 0.001 is 9700, not 9699.999...).
 std::wstring shownText(const FieldValue& value) {
     if (const auto* i = std::get_if<long long>(&value)) return std::to_wstring(*i);
-    if (const auto* d = std::get_if<double>(&value)) return strutil::FormatExact(*d);
+    if (const auto* d = std::get_if<double>(&value)) {
+        wchar_t buffer[64];
+        std::swprintf(buffer, std::size(buffer), L"%.15g", *d == 0 ? 0.0 : *d);
+        return buffer;
+    }
     if (const auto* s = std::get_if<std::wstring>(&value)) return L"\"" + *s + L"\"";
     return L"";
 }

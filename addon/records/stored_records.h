@@ -17,7 +17,7 @@ struct DecodedValue {
     int code = 0;            // group code
     std::wstring name;       // the field; empty for a value the record does not have
     std::wstring stored;     // as stored: numbers in their shortest form, texts in quotes
-    std::wstring inDrawing;  // as the dialogs see it (a length in drawing units); empty: as stored
+    std::wstring inDrawing;  // as a dialog's field shows it (a length in drawing units); empty: as stored
     bool scaled = false;     // a length, stored in metres
     std::wstring none;       // what a -1 kept as it is stands for ("none": taken from elsewhere); empty otherwise
 };
