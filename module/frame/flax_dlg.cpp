@@ -110,7 +110,11 @@ void CFlaxDlg::OnSize(UINT type, int cx, int cy) {
 void CFlaxDlg::Snap(bool findDockSide) {
     CWnd* view = acedGetAcadDwgView();
     CWnd* frame = acedGetAcadFrame();
-    if (!view) return;
+    if (!view) {
+        // An edge of a view that is gone is no dock: kept, it would collapse the panel wherever it is.
+        m_dockSide = kNotDocked;
+        return;
+    }
     const CRect panel = windowRect();
     if (findDockSide) {
         m_dockSide = kNotDocked;

@@ -156,6 +156,28 @@ TEST_F(FlaxDlgTest, WithoutADrawingViewNothingSnaps) {
     EXPECT_EQ(panel.GetDockSide(), 0) << "sizing does not snap either";
 }
 
+TEST_F(FlaxDlgTest, ADockedPanelMovedOrSizedAfterTheDrawingsClosedIsUndocked) {
+    for (const bool sized : {false, true}) {
+        TestPanel& panel = open({700, 400});
+        dragTo(panel, {110, 300});
+        ASSERT_EQ(panel.GetDockSide(), 1);
+        host::acDocManagerPtr()->closeAll();
+        ASSERT_EQ(acedGetAcadDwgView(), nullptr);
+        const Rect r = panel.windowRect();
+        if (sized) panel.moveWindow(Rect{r.left, r.top, r.right + 20, r.bottom});
+        else dragTo(panel, {700, 400});
+        EXPECT_EQ(panel.GetDockSide(), 0) << (sized ? "sized" : "moved");
+
+        user::click(panel.GetLockSwitch());
+        user::moveMouse({1200, 800});
+        user::advanceTime(2000);
+        EXPECT_TRUE(panel.IsExpanded()) << (sized ? "sized" : "moved");
+        EXPECT_EQ(panel.windowRect().width(), r.width() + (sized ? 20 : 0));
+        panel.destroyWindow();
+        host::acDocManagerPtr()->open(L"Drawing2.dxf");
+    }
+}
+
 TEST_F(FlaxDlgTest, DockedPanelCollapsesOnlyWhenUnlocked) {
     TestPanel& panel = open({700, 400});
     dragTo(panel, {110, 300});
