@@ -84,14 +84,14 @@ void CIniFile::load() {
     const std::size_t firstNewline = text.find(L'\n');
     crlf_ = firstNewline != std::wstring::npos && firstNewline > 0 && text[firstNewline - 1] == L'\r';
     finalNewline_ = !text.empty() && text.back() == L'\n';
+    // Each line keeps its own ending, so that a line left alone is written back byte for byte even
+    // where a file mixes endings ("\r\n" here, "\n" or "\r\r\n" there). The parsing trims it off.
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos) end = text.size();
-        std::wstring line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == L'\r') line.pop_back();
-        lines_.push_back(std::move(line));
-        start = end + 1;
+        end = end == std::wstring::npos ? text.size() : end + 1;
+        lines_.push_back(text.substr(start, end - start));
+        start = end;
     }
     if (text.empty()) finalNewline_ = true;
 }
@@ -188,7 +188,7 @@ bool CIniFile::SetValue(const std::wstring& section, const std::wstring& key, co
         std::wstring_view k, old;
         keyValueOf(raw, k, old);
         if (old == newValue && !dirty_) return true;
-        // Keep the key as written and the spacing after "=".
+        // Keep the key as written and the spacing after "="; the line takes the file's ending.
         std::size_t valueStart = raw.find(L'=') + 1;
         while (valueStart < raw.size() && (raw[valueStart] == L' ' || raw[valueStart] == L'\t')) ++valueStart;
         raw = raw.substr(0, valueStart) + std::wstring(newValue);
@@ -272,6 +272,8 @@ bool CIniFile::Save() {
     std::wstring text;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         text += lines_[i];
+        // A line read keeps its ending; a new or changed one has none and takes the file's.
+        if (lines_[i].ends_with(L'\n')) continue;
         if (i + 1 < lines_.size() || finalNewline_) text += eol;
     }
     std::string bytes;

@@ -1,8 +1,9 @@
 #pragma once
 // INI files as the add-on's Windows past wrote them: "[section]" headers, "key=value" lines, comments
 // starting with ";" or "#". Sections and keys are found without regard to case. Writing keeps every
-// line that was not changed exactly as it was (order, comments, blank lines, spacing around "="), the
-// line endings and the encoding the file was read in, and replaces the file atomically.
+// line that was not changed exactly as it was (order, comments, blank lines, spacing around "=", its
+// own line ending), gives new and changed lines the ending of the file's first line, keeps the
+// encoding the file was read in, and replaces the file atomically.
 
 #include <cstdint>
 #include <optional>
@@ -72,6 +73,7 @@ private:
 
     std::wstring path_;
     bool autoSave_;
+    // The lines as read, each with its own ending; a line added or changed here has none.
     mutable std::vector<std::wstring> lines_;
     mutable Encoding encoding_ = Encoding::Utf8;
     mutable bool crlf_ = false;

@@ -41,6 +41,13 @@ void Str2StrArr(const std::wstring& text, std::vector<std::wstring>& parts, cons
     if (start < text.size()) parts.push_back(text.substr(start));
 }
 
+std::vector<std::wstring> SplitKeepingLast(const std::wstring& text, const std::wstring& separator) {
+    std::vector<std::wstring> parts;
+    Str2StrArr(text, parts, separator);
+    if (!separator.empty() && text.ends_with(separator)) parts.emplace_back();
+    return parts;
+}
+
 bool StrArrFindStr(const std::vector<std::wstring>& list, const std::wstring& text, int& index) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i] == text) {

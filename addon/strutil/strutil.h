@@ -13,6 +13,9 @@ namespace strutil {
 // kept ("a;;b" gives "a", "", "b"); a text ending with the separator gives no empty last part ("a,b,"
 // gives "a", "b"); an empty text gives no parts. An empty separator gives the whole text as one part.
 void Str2StrArr(const std::wstring& text, std::vector<std::wstring>& parts, const std::wstring& separator);
+// As Str2StrArr, but a text ending with the separator keeps its empty last part ("a,b," gives "a",
+// "b", ""), for values whose parts count by position and whose last part may be left empty.
+std::vector<std::wstring> SplitKeepingLast(const std::wstring& text, const std::wstring& separator);
 
 // True and the index of the first entry equal to text.
 bool StrArrFindStr(const std::vector<std::wstring>& list, const std::wstring& text, int& index);

@@ -47,8 +47,8 @@ void CAngleSetDlg::LoadSet(const std::wstring& key) {
     std::wstring path;
     if (!FindParamFile(path)) return;
     const fileutil::CIniFile ini(path, true);
-    std::vector<std::wstring> parts;
-    strutil::Str2StrArr(ini.GetValue(kSection, key), parts, L",");
+    // A set saved with no method checked ends with "," and is still a whole set.
+    const std::vector<std::wstring> parts = strutil::SplitKeepingLast(ini.GetValue(kSection, key), L",");
     if (parts.size() < 4) return;
     for (int i = 0; i < 3; ++i) setDlgItemText(kEdits[i], parts[static_cast<std::size_t>(i)]);
     // A method other than 0 to 3 leaves the radios as they are.

@@ -31,7 +31,7 @@ protected:
 
 private:
     // Shows the set stored under key; a missing file or a value of fewer than four parts changes
-    // nothing.
+    // nothing, an empty or unknown method leaves the radios as they are.
     void LoadSet(const std::wstring& key);
 
     CWnd* m_pParentWnd;

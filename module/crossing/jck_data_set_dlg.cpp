@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "addon/planbase/planbase.h"
 #include "addon/strutil/strutil.h"
@@ -46,7 +47,11 @@ CJCKDataSetDlg::CellCheck CJCKDataSetDlg::CheckCellText(const std::wstring& text
         }
         return kCellNotNumber;
     }
-    return CellValue(text) > 0 ? kCellNumber : kCellNotPositive;
+    if (text[0] == L'-') return kCellNotPositive;  // "-" reads as 0, the rest is negative or 0
+    // Digits that no double holds (hundreds of them) are out of range, not 0: no number to store.
+    const std::optional<double> value = strutil::ParseNumber(text);
+    if (!value) return kCellNotNumber;
+    return *value > 0 ? kCellNumber : kCellNotPositive;
 }
 
 double CJCKDataSetDlg::CellValue(const std::wstring& text) { return strutil::LeadingNumber(text).value_or(0.0); }

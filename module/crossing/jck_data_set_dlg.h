@@ -29,7 +29,8 @@ public:
     // The result of checking a cell's text (kCellNumber when it may stay).
     enum CellCheck { kCellNumber = 0, kCellNotNumber = 1, kCellNotPositive = 2 };
     // A number is not empty, begins with a digit or "-", and has only digits after that but for one
-    // "."; its value is read as far as it goes ("-" reads as 0). It must be greater than 0.
+    // "."; its value is read as far as it goes ("-" reads as 0). It must be greater than 0. Digits
+    // beyond the range of a double (too large, or too small to tell from 0) are no number.
     static CellCheck CheckCellText(const std::wstring& text);
     static double CellValue(const std::wstring& text);
 

@@ -1,5 +1,6 @@
 #include "module/frame/flax_dlg.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "module/resources/resource.h"
@@ -109,7 +110,11 @@ void CFlaxDlg::OnSize(UINT type, int cx, int cy) {
 void CFlaxDlg::Snap(bool findDockSide) {
     CWnd* view = acedGetAcadDwgView();
     CWnd* frame = acedGetAcadFrame();
-    if (!view) return;
+    if (!view) {
+        // An edge of a view that is gone is no dock: kept, it would collapse the panel wherever it is.
+        m_dockSide = kNotDocked;
+        return;
+    }
     const CRect panel = windowRect();
     if (findDockSide) {
         m_dockSide = kNotDocked;
@@ -218,13 +223,22 @@ LRESULT CFlaxDlg::OnFrameFolded(WPARAM groupId, LPARAM heightChange) {
 void CFlaxDlg::OnFrameHeightChanged(int groupId, int delta) {
     CWnd* frame = dlgItem(groupId);
     if (!frame) return;
-    // The frame has its new height already: what lay below its old bottom moves.
-    const int oldBottom = frame->rectInParent().bottom - delta;
+    std::vector<HWND>& below = m_belowFoldedFrame[groupId];
+    if (delta < 0) {
+        // The frame has its new height already: what lay below its old bottom moves up. That set is
+        // kept for the unfolding, since a folded frame's own hidden controls lie below its title row
+        // as well, and they must stay where they are.
+        const int oldBottom = frame->rectInParent().bottom - delta;
+        below.clear();
+        for (CWnd* child : children())
+            if (child != frame && child->rectInParent().top >= oldBottom) below.push_back(child->handle());
+    }
     for (CWnd* child : children())
-        if (child != frame && child->rectInParent().top >= oldBottom) {
+        if (std::find(below.begin(), below.end(), child->handle()) != below.end()) {
             const CRect r = child->rectInParent();
             child->moveWindow(r.offset(0, delta), false);
         }
+    if (delta > 0) below.clear();
     const CRect window = windowRect();
     moveWindow(window.left, window.top, window.width(), window.height() + delta);
     redrawWindow();

@@ -4,6 +4,9 @@
 // view or the main window when moved near them, and that collapses to a strip when it is docked, not
 // locked and the mouse leaves it (and expands again when the mouse comes back).
 
+#include <map>
+#include <vector>
+
 #include "addon/velabase/ui/caption_buttons.h"
 #include "addon/velabase/ui/flax_frame.h"
 #include "host/ui/classic_names.h"
@@ -51,8 +54,8 @@ protected:
     LRESULT OnFrameFolded(WPARAM groupId, LPARAM heightChange);
 
     // A collapsible frame changed its height by delta (positive: unfolded): the controls below the
-    // frame move by it and the panel's height changes by it. Panels with their own layout rule
-    // override this.
+    // frame move by it (unfolding moves back what the folding moved; the frame's own controls stay)
+    // and the panel's height changes by it. Panels with their own layout rule override this.
     virtual void OnFrameHeightChanged(int groupId, int delta);
 
 private:
@@ -67,6 +70,7 @@ private:
     vela::CCaptionBtn m_close;
     CToolTipCtrl m_toolTips;
     CRect m_savedRect;
+    std::map<int, std::vector<HWND>> m_belowFoldedFrame;  // by frame id: what its folding moved up
     int m_cursorInside = 0;
     int m_expanded = 1;
     int m_dockSide = kNotDocked;

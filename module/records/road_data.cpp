@@ -4,6 +4,7 @@
 #include "addon/planbase/planbase.h"
 
 #include <charconv>
+#include <cmath>
 #include <cwctype>
 #include <string_view>
 
@@ -27,7 +28,8 @@ std::vector<std::wstring_view> split(std::wstring_view text, wchar_t separator) 
 }
 
 // A width as the file gives it: the leading decimal number of the trimmed text (C locale whatever
-// the user's locale), 0 when empty or not a number, and a negative width read as 0.
+// the user's locale), 0 when empty or not a number, and a negative width read as 0. The number
+// reader also takes "inf" and "nan", which are no widths.
 double readWidth(std::wstring_view text) {
     std::string narrow;
     for (wchar_t c : trim(text)) {
@@ -37,7 +39,7 @@ double readWidth(std::wstring_view text) {
     const char* first = narrow.data();
     if (!narrow.empty() && narrow.front() == '+') ++first;
     double value = 0;
-    if (std::from_chars(first, narrow.data() + narrow.size(), value).ec != std::errc{}) return 0;
+    if (std::from_chars(first, narrow.data() + narrow.size(), value).ec != std::errc{} || !std::isfinite(value)) return 0;
     return value > 0 ? value : 0;
 }
 

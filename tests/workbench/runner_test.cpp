@@ -113,6 +113,16 @@ TEST(ScriptRunner, AScriptThatCannotBeSplitIntoWordsIsRefusedWithItsLine) {
         EXPECT_EQ(f.line(), 2);
         EXPECT_STREQ(f.what(), "a text in quotes is not closed");
     }
+    // A quote glued to other text, on either side of it, is one mistake with one message.
+    for (const char* line : {"expect dialog none\"x\"", "expect dialog \"none\"x", "expect dialog no\"ne"}) {
+        try {
+            roadui::script::SplitWords(line, 3);
+            ADD_FAILURE() << line << ": no failure";
+        } catch (const roadui::script::ScriptFailure& f) {
+            EXPECT_EQ(f.line(), 3);
+            EXPECT_STREQ(f.what(), "quotes must enclose a whole word: a quote cannot be glued to other text") << line;
+        }
+    }
     const auto words = roadui::script::SplitWords("click #1001 \"a \\\"b\\\"\" # a comment", 1);
     ASSERT_EQ(words.size(), 3u);
     EXPECT_EQ(words[1].text, L"#1001");

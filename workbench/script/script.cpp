@@ -10,6 +10,10 @@ namespace {
 
 bool blank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == 0x3000; }
 
+// One rule for both sides of a word: quotes enclose a whole word, so a quote inside a bare word
+// (none"x") and text glued after a closing quote ("none"x) are the same mistake.
+constexpr const char* kQuoteInWord = "quotes must enclose a whole word: a quote cannot be glued to other text";
+
 }  // namespace
 
 std::vector<Word> SplitWords(std::string_view utf8, int lineNumber) {
@@ -50,9 +54,12 @@ std::vector<Word> SplitWords(std::string_view utf8, int lineNumber) {
                 }
             }
             if (!closed) throw ScriptFailure(lineNumber, "a text in quotes is not closed");
-            if (i < line.size() && !blank(line[i])) throw ScriptFailure(lineNumber, "a blank must follow a text in quotes");
+            if (i < line.size() && !blank(line[i])) throw ScriptFailure(lineNumber, kQuoteInWord);
         } else {
-            while (i < line.size() && !blank(line[i]) && line[i] != L'"') w.text += line[i++];
+            while (i < line.size() && !blank(line[i])) {
+                if (line[i] == L'"') throw ScriptFailure(lineNumber, kQuoteInWord);
+                w.text += line[i++];
+            }
         }
         words.push_back(std::move(w));
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The text of a roadui script: one statement per line, words separated by blanks. A word is a bare
-// word or a text in double quotes with the escapes \" \\ \n \t. A line whose first non-blank
-// character is "#", and the rest of a line from a "#" that follows a blank and is followed by a
-// blank, are comments ("#1001" is a word: a control id). See docs/scripting.md.
+// word (no quote in it) or a whole word in double quotes with the escapes \" \\ \n \t. A line
+// whose first non-blank character is "#", and the rest of a line from a "#" that follows a blank and
+// is followed by a blank, are comments ("#1001" is a word: a control id). See docs/scripting.md.
 
 #include <deque>
 #include <istream>
@@ -39,7 +39,8 @@ private:
     int line_;
 };
 
-// The words of one line; throws ScriptFailure for an unterminated text or an unknown escape.
+// The words of one line; throws ScriptFailure for an unterminated text, an unknown escape or a quote
+// glued to other text in a word.
 std::vector<Word> SplitWords(std::string_view line, int lineNumber);
 
 // Where statements come from: a whole script, or lines typed at a prompt.

@@ -66,7 +66,7 @@ void CKsCellEditor::Finish(CWnd& self) {
     const int row = m_nRow;
     const int column = m_nColumn;
     const bool report = !m_bCancelled;
-    const std::wstring text = self.text();
+    const std::wstring text = EndText(self);
     const auto ended = std::move(onEnded);
     self.destroyWindow();
     if (!report || !isAlive(list)) return;
@@ -194,6 +194,7 @@ bool CKsInPlaceComboBox::Create(CListCtrl& list, DWORD style) {
     if (rect.right > client.right) rect.right = client.right;
     if (!create(style | WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DISABLENOSCROLL, rect, &list, kEditorId)) return false;
     m_pList = &list;
+    m_strCellText = list.itemText(m_nRow, m_nColumn);
     setFont(list.font());
     setItemHeight(row.height());
     setDroppedWidth(width);
@@ -202,6 +203,13 @@ bool CKsInPlaceComboBox::Create(CListCtrl& list, DWORD style) {
 }
 
 void CKsInPlaceComboBox::EndEdit(bool cancel) { EndThroughFocus(*this, cancel); }
+
+std::wstring CKsInPlaceComboBox::EndText(CWnd& self) const {
+    // A drop-down list shows no text when the cell's value is none of its entries (a value from
+    // another standard): the user chose nothing, and the cell keeps what it held.
+    if ((style() & 0x3) == CBS_DROPDOWNLIST && curSel() < 0) return m_strCellText;
+    return self.text();
+}
 
 bool CKsInPlaceComboBox::PreTranslateMessage(MSG& m) {
     if (m.id == WM_KEYDOWN && m.window == handle() && (m.wParam == VK_RETURN || m.wParam == VK_ESCAPE)) {

@@ -31,6 +31,8 @@ protected:
     CKsCellEditor(int row, int column) : m_nRow(row), m_nColumn(column) {}
     // Destroys the editor window, then reports. Uses no member after the window is destroyed.
     void Finish(CWnd& self);
+    // The text the edit ends with: the editor's own, unless an editor knows better.
+    virtual std::wstring EndText(CWnd& self) const { return self.text(); }
     // Ends through a move of the focus to the list when the editor has it, so that the list (not
     // nobody) has the focus afterwards.
     void EndThroughFocus(CWnd& self, bool cancel);
@@ -87,7 +89,8 @@ public:
     // Creates the list over the cell, reaching 22 rows below it, with style plus a vertical scroll
     // bar that stays, a selection field as high as a row, the drop-down as wide as the column, the
     // list's font and the focus. False (nothing created) when the column does not exist or is
-    // narrower than 10 pixels. The caller adds the entries and selects one.
+    // narrower than 10 pixels. The caller adds the entries and selects one. A drop-down list
+    // (CBS_DROPDOWNLIST) that ends with no entry selected reports the cell's text as it was.
     bool Create(CListCtrl& list, DWORD style);
     void EndEdit(bool cancel = false) override;
 
@@ -97,6 +100,10 @@ public:
 protected:
     void OnCloseUp();
     void OnKillFocus(CWnd* newWindow);
+    std::wstring EndText(CWnd& self) const override;
+
+private:
+    std::wstring m_strCellText;  // the cell's text when the list opened
 };
 
 // The editor open on a list, if any.

@@ -80,6 +80,27 @@ TEST(IniFile, WritingChangesOnlyWhatWasSetAndKeepsEncodingAndLineEnds) {
               L"DEFAULT=60\r\n");
 }
 
+TEST(IniFile, LinesLeftAloneKeepTheirOwnEndingsInAFileThatMixesThem) {
+    // A changed or new line takes the ending of the file's first line.
+    const std::pair<std::string, std::string> cases[] = {
+        {"; c\n[a]\r\nk=1\nold=2\r\r\n[b]\nx=3",
+         "; c\n[a]\r\nk=5\nold=2\r\r\n[b]\nx=3\ny=4"},
+        {"[a]\r\nk=1\nold=2\r\r\n; c\n\n[b]\r\nx=3\n",
+         "[a]\r\nk=5\r\nold=2\r\r\n; c\n\n[b]\r\nx=3\ny=4\r\n"},
+    };
+    for (const auto& [before, after] : cases) {
+        TempFolder dir;
+        const auto path = dir / "mixed.ini";
+        writeBytes(path, before);
+        CIniFile ini(wide(path), true);
+        EXPECT_EQ(ini.GetValue(L"a", L"old"), L"2");
+        ASSERT_TRUE(ini.SetValue(L"a", L"k", L"5"));
+        ASSERT_TRUE(ini.SetValue(L"b", L"y", L"4"));
+        EXPECT_EQ(readBytes(path), after) << testing::PrintToString(before);
+        EXPECT_EQ(CIniFile(wide(path), false).GetValue(L"b", L"x"), L"3");
+    }
+}
+
 TEST(IniFile, AMissingFileIsCreatedOnFirstWriteAsUtf8) {
     TempFolder dir;
     const auto path = dir / "new.ini";

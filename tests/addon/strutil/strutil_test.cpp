@@ -30,6 +30,18 @@ TEST(StrUtil, SplitsKeepInnerEmptiesAndDropATrailingOne) {
     }
 }
 
+TEST(StrUtil, SplitsKeepingAnEmptyLastPartWhereAskedTo) {
+    const std::pair<const wchar_t*, std::vector<std::wstring>> cases[] = {
+        {L"75,15,10,", {L"75", L"15", L"10", L""}},
+        {L"75,15,10,1", {L"75", L"15", L"10", L"1"}},
+        {L",", {L"", L""}},
+        {L"a,,", {L"a", L"", L""}},
+        {L"", {}},
+    };
+    for (const auto& [text, parts] : cases) EXPECT_EQ(SplitKeepingLast(text, L","), parts) << testing::PrintToString(std::wstring(text));
+    EXPECT_EQ(SplitKeepingLast(L"a～～b～～", L"～～"), (std::vector<std::wstring>{L"a", L"b", L""}));
+}
+
 TEST(StrUtil, FindsTheFirstEqualEntry) {
     const std::vector<std::wstring> list{L"一块板型", L"二块板型", L"二块板型"};
     int index = -1;

@@ -110,6 +110,38 @@ TEST_F(RoadAttrTest, AnEnumeratedValueIsPickedFromADropDownListWithTheCurrentOne
     EXPECT_EQ(values, (Texts{L"甲值", L"小"}));
 }
 
+TEST_F(RoadAttrTest, AValueOutsideTheEnumerationStaysUntilTheUserPicksOne) {
+    names = {L"A", L"B"};
+    values = {L"甲值", L"特大"};  // from another standard
+    run([&](CDlgRoadAttrDepoly& dlg) {
+        EXPECT_EQ(dlg.m_list.itemText(1, 3), L"特大");
+        const std::pair<const char*, std::function<void()>> endings[] = {
+            {"Enter", [] { user::pressKey(VK_RETURN); }},
+            {"a click on another cell", [&] { user::clickItem(dlg.m_list, 0, 1); }},
+        };
+        for (const auto& [what, end] : endings) {
+            user::clickItem(dlg.m_list, 1, 3);
+            CSHInPlaceComboBox* list = openList();
+            ASSERT_NE(list, nullptr) << what;
+            EXPECT_EQ(list->curSel(), -1) << what;
+            end();
+            EXPECT_EQ(openList(), nullptr) << what;
+            EXPECT_EQ(dlg.m_list.itemText(1, 3), L"特大") << what;
+        }
+        user::clickItem(dlg.m_list, 1, 3);
+        user::click(*dlg.dlgItem(IDOK));  // with the list still open
+    });
+    EXPECT_EQ(values, (Texts{L"甲值", L"特大"}));
+
+    run([&](CDlgRoadAttrDepoly& dlg) {
+        user::clickItem(dlg.m_list, 1, 3);
+        user::pick(*openList(), L"大");
+        EXPECT_EQ(dlg.m_list.itemText(1, 3), L"大");
+        user::click(*dlg.dlgItem(IDOK));
+    });
+    EXPECT_EQ(values, (Texts{L"甲值", L"大"}));
+}
+
 TEST_F(RoadAttrTest, AFreeValueIsTypedIntoATextFieldHoldingItAllSelected) {
     run([&](CDlgRoadAttrDepoly& dlg) {
         user::clickItem(dlg.m_list, 0, 3);

@@ -125,8 +125,8 @@ TEST_F(AngleSetTest, AnEmptyFieldIsRefusedAndNothingIsWritten) {
 }
 
 TEST_F(AngleSetTest, StoredValuesAreTheTextsAsTypedAndReadBackPartByPart) {
-    // No method checked (the file's 9 is none of them): the value ends with ",", which reads back
-    // as too few parts and changes nothing.
+    // No method checked (the file's 9 is none of them): the value ends with ",", and reading it back
+    // shows A, B and F and leaves the radios as they are.
     writeParams("[config]\n小于90度=75,15,10,9\n大于90度=105,15,10,0\n");
     run([&](CAngleSetDlg& dlg) {
         EXPECT_EQ(shown(dlg), (std::vector<std::wstring>{L"75", L"15", L"10", L"-1"}));
@@ -134,7 +134,10 @@ TEST_F(AngleSetTest, StoredValuesAreTheTextsAsTypedAndReadBackPartByPart) {
         user::click(*dlg.dlgItem(IDC_ANGLE_RADIO_GT90));
         EXPECT_EQ(shown(dlg), (std::vector<std::wstring>{L"105", L"15", L"10", L"0"}));
         user::click(*dlg.dlgItem(IDC_ANGLE_RADIO_LT90));
-        EXPECT_EQ(shown(dlg), (std::vector<std::wstring>{L"105", L"15", L"10", L"0"})) << "three parts: nothing changes";
+        EXPECT_EQ(shown(dlg), (std::vector<std::wstring>{L"75", L"15", L"10", L"0"})) << "its own values, the radios as they were";
+        user::typeInto(*dlg.dlgItem(IDC_ANGLE_EDIT_F), L"8");
+        user::click(*dlg.dlgItem(IDC_ANGLE_RADIO_FIX2));
+        save(dlg);
 
         // A text with "," is stored as typed and read back as more parts.
         user::click(*dlg.dlgItem(IDC_ANGLE_RADIO_GT90));
@@ -142,10 +145,10 @@ TEST_F(AngleSetTest, StoredValuesAreTheTextsAsTypedAndReadBackPartByPart) {
         save(dlg);
         user::click(*dlg.dlgItem(IDC_ANGLE_RADIO_LT90));
         user::click(*dlg.dlgItem(IDC_ANGLE_RADIO_GT90));
-        EXPECT_EQ(shown(dlg), (std::vector<std::wstring>{L"7", L"5", L"15", L"0"})) << "a method of 10 leaves the radios";
+        EXPECT_EQ(shown(dlg), (std::vector<std::wstring>{L"7", L"5", L"15", L"2"})) << "a method of 10 leaves the radios";
         user::click(*dlg.dlgItem(IDCANCEL));
     });
-    EXPECT_EQ(stored(L"小于90度"), L"75,15,10,");
+    EXPECT_EQ(stored(L"小于90度"), L"75,15,8,2");
     EXPECT_EQ(stored(L"大于90度"), L"7,5,15,10,0");
 }
 

@@ -150,14 +150,18 @@ TEST_F(JckDlgTest, InsertingAWidthAddsItsColumnAndRowInOrder) {
         EXPECT_EQ(messages(), (std::vector<std::wstring>{L"当前路宽已经存在"}));
         EXPECT_EQ(grid(dlg.m_list).size(), 5u);
 
-        for (const wchar_t* refused : {L"宽", L"1e12", L"-3"}) {
+        const std::wstring digits400 = L"1" + std::wstring(399, L'0');
+        for (const std::wstring& refused : {std::wstring(L"宽"), std::wstring(L"1e12"), std::wstring(L"-3"), digits400,
+                                            L"0." + std::wstring(400, L'0') + L"1"}) {
             user::typeInto(*dlg.dlgItem(IDC_JCK_EDIT_WIDTH), refused);
             user::click(*dlg.dlgItem(IDC_JCK_BTN_INSERT));
         }
         const auto boxes = messages();
-        ASSERT_EQ(boxes.size(), 4u);
+        ASSERT_EQ(boxes.size(), 6u);
         EXPECT_EQ(boxes[1], dx_messages::kNumber) << "the framework's own message";
         EXPECT_NE(boxes[2].find(L"99999999999"), std::wstring::npos);
+        EXPECT_EQ(boxes[4], dx_messages::kNumber) << "400 digits are out of range, not 0";
+        EXPECT_EQ(boxes[5], dx_messages::kNumber) << "so is a width too small to tell from 0";
         EXPECT_EQ(grid(dlg.m_list).size(), 5u) << "nothing was inserted";
         user::click(*dlg.dlgItem(IDOK));
     });
@@ -169,23 +173,27 @@ TEST_F(JckDlgTest, InsertingAWidthAddsItsColumnAndRowInOrder) {
 TEST_F(JckDlgTest, ACellTakesOnlyNumbersGreaterThanZeroAndKeepsTheUserOtherwise) {
     const fs::path file = write("table.ss", kSmallTable);
     struct Case {
-        const wchar_t* typed;
+        std::wstring typed;
         const wchar_t* message;  // null: accepted
     };
+    const std::wstring digits400 = L"1" + std::wstring(399, L'0');
     const Case cases[] = {
         {L"-", L"当前项目必须是大于0"}, {L"0", L"当前项目必须是大于0"}, {L"-5", L"当前项目必须是大于0"},
         {L".5", L"当前项目必须是数字"}, {L"1.2.3", L"当前项目必须是数字"}, {L"1e3", L"当前项目必须是数字"},
         {L"", L"当前项目必须是数字"}, {L"5-", L"当前项目必须是数字"}, {L"１５", L"当前项目必须是数字"},
+        // Numbers no double holds are out of range, not 0.
+        {digits400, L"当前项目必须是数字"}, {L"0." + std::wstring(400, L'0') + L"1", L"当前项目必须是数字"},
+        {L"-" + digits400, L"当前项目必须是大于0"}, {L"0.000", L"当前项目必须是大于0"},
         {L"5.", nullptr}, {L"17.25", nullptr}, {L"22", nullptr},
     };
     run(file, [&](CJCKDataSetDlg& dlg) {
         for (const Case& c : cases) {
             desktop().services().clearMessageBoxes();
             user::clickItem(dlg.m_list, 2, 2);
-            if (!*c.typed) user::pressKey(VK_DELETE);
+            if (c.typed.empty()) user::pressKey(VK_DELETE);
             else user::typeChars(c.typed);
             user::pressKey(VK_RETURN);
-            const std::string what(c.typed, c.typed + wcslen(c.typed));
+            const std::string what = testing::PrintToString(c.typed.substr(0, 12));
             if (!c.message) {
                 EXPECT_TRUE(messages().empty()) << what;
                 EXPECT_FALSE(dlg.m_list.IsEditing()) << what;

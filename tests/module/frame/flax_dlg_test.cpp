@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "host/ui/user.h"
 #include "host_session.h"
@@ -12,7 +13,7 @@ using namespace host::ui;
 
 namespace {
 
-constexpr int IDD_TEST_PANEL = 100, IDC_GROUP_NAME = 1001, IDC_EDIT_NAME = 1002, IDC_GROUP_TYPE = 1003;
+constexpr int IDD_TEST_PANEL = 100, IDC_GROUP_NAME = 1001, IDC_EDIT_NAME = 1002, IDC_GROUP_TYPE = 1003, IDC_CHECK_MARK = 1004;
 
 class TestPanel : public CFlaxDlg {
     DECLARE_MESSAGE_MAP()
@@ -155,6 +156,28 @@ TEST_F(FlaxDlgTest, WithoutADrawingViewNothingSnaps) {
     EXPECT_EQ(panel.GetDockSide(), 0) << "sizing does not snap either";
 }
 
+TEST_F(FlaxDlgTest, ADockedPanelMovedOrSizedAfterTheDrawingsClosedIsUndocked) {
+    for (const bool sized : {false, true}) {
+        TestPanel& panel = open({700, 400});
+        dragTo(panel, {110, 300});
+        ASSERT_EQ(panel.GetDockSide(), 1);
+        host::acDocManagerPtr()->closeAll();
+        ASSERT_EQ(acedGetAcadDwgView(), nullptr);
+        const Rect r = panel.windowRect();
+        if (sized) panel.moveWindow(Rect{r.left, r.top, r.right + 20, r.bottom});
+        else dragTo(panel, {700, 400});
+        EXPECT_EQ(panel.GetDockSide(), 0) << (sized ? "sized" : "moved");
+
+        user::click(panel.GetLockSwitch());
+        user::moveMouse({1200, 800});
+        user::advanceTime(2000);
+        EXPECT_TRUE(panel.IsExpanded()) << (sized ? "sized" : "moved");
+        EXPECT_EQ(panel.windowRect().width(), r.width() + (sized ? 20 : 0));
+        panel.destroyWindow();
+        host::acDocManagerPtr()->open(L"Drawing2.dxf");
+    }
+}
+
 TEST_F(FlaxDlgTest, DockedPanelCollapsesOnlyWhenUnlocked) {
     TestPanel& panel = open({700, 400});
     dragTo(panel, {110, 300});
@@ -225,4 +248,46 @@ TEST_F(FlaxDlgTest, FoldingAFrameMovesWhatLiesBelowAndShrinksThePanel) {
     EXPECT_TRUE(panel.dlgItem(IDC_EDIT_NAME)->isVisible());
     EXPECT_EQ(panel.dlgItem(IDC_GROUP_TYPE)->rectInParent(), below);
     EXPECT_EQ(panel.windowRect(), window);
+}
+
+TEST_F(FlaxDlgTest, FoldingAndUnfoldingFramesMovesOnlyWhatLiesBelowThem) {
+    TestPanel& panel = open({700, 400});
+    vela::CFlaxFrm typeFrame;
+    ASSERT_TRUE(panel.nameFrame.RepleaceFrm(&panel, IDC_GROUP_NAME, 1));
+    ASSERT_TRUE(typeFrame.RepleaceFrm(&panel, IDC_GROUP_TYPE, 1));
+    const int ids[] = {IDC_GROUP_NAME, IDC_EDIT_NAME, IDC_GROUP_TYPE, IDC_CHECK_MARK};
+    auto layout = [&] {
+        std::vector<Rect> rects;
+        for (int id : ids) rects.push_back(panel.dlgItem(id)->rectInParent());
+        return rects;
+    };
+    const std::vector<Rect> unfolded = layout();
+    const int height = panel.windowRect().height();
+    const int nameChange = unfolded[0].height() - panel.nameFrame.TitleHeight();
+    const int typeChange = unfolded[2].height() - typeFrame.TitleHeight();
+    const Rect edit = unfolded[1];
+
+    panel.nameFrame.RetractFrm();
+    EXPECT_EQ(panel.dlgItem(IDC_EDIT_NAME)->rectInParent(), edit) << "the frame's own edit stays";
+    EXPECT_EQ(panel.dlgItem(IDC_CHECK_MARK)->rectInParent(), unfolded[3].offset(0, -nameChange));
+    user::click(panel.nameFrame, {20, 3});
+    EXPECT_EQ(layout(), unfolded);
+    EXPECT_EQ(panel.windowRect().height(), height);
+    panel.nameFrame.RetractFrm();
+    EXPECT_EQ(panel.dlgItem(IDC_EDIT_NAME)->rectInParent(), edit);
+    EXPECT_EQ(panel.dlgItem(IDC_GROUP_TYPE)->rectInParent(), unfolded[2].offset(0, -nameChange));
+
+    // Both folded, then unfolded in the other order.
+    typeFrame.RetractFrm();
+    EXPECT_EQ(panel.dlgItem(IDC_CHECK_MARK)->rectInParent(), unfolded[3].offset(0, -nameChange));
+    EXPECT_EQ(panel.windowRect().height(), height - nameChange - typeChange);
+    panel.nameFrame.ExpandFrm();
+    EXPECT_EQ(panel.dlgItem(IDC_EDIT_NAME)->rectInParent(), edit);
+    EXPECT_EQ(panel.dlgItem(IDC_CHECK_MARK)->rectInParent(), unfolded[3]);
+    EXPECT_FALSE(panel.dlgItem(IDC_CHECK_MARK)->isVisible()) << "its own frame is still folded";
+    typeFrame.ExpandFrm();
+    EXPECT_EQ(layout(), unfolded);
+    EXPECT_TRUE(panel.dlgItem(IDC_EDIT_NAME)->isVisible());
+    EXPECT_TRUE(panel.dlgItem(IDC_CHECK_MARK)->isVisible());
+    EXPECT_EQ(panel.windowRect().height(), height);
 }

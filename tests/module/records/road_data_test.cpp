@@ -47,6 +47,19 @@ TEST(RoadDataFile, MalformedAndMisplacedLinesFollowTheRules) {
     EXPECT_EQ(grades[1].boards.size(), 1u);
 }
 
+TEST(RoadDataFile, AWidthIsAFiniteDecimalAndAnythingElseReadsAs0) {
+    const std::pair<const wchar_t*, double> cases[] = {
+        {L"inf", 0}, {L"INF", 0}, {L"infinity", 0}, {L"nan", 0}, {L"NaN(1)", 0}, {L"1e999", 0},
+        {L"3.5", 3.5}, {L" 7 ", 7}, {L".5", 0.5}, {L"12.5m", 12.5},
+    };
+    for (const auto& [text, width] : cases) {
+        RoadClassList classes;
+        ParseRoadDataLines({L"$城市型道路", L"@支路", L"#一块板型:5+0+0+" + std::wstring(text) + L"+0+7+0+0+5"}, classes);
+        ASSERT_EQ(classes.size(), 1u);
+        EXPECT_EQ(classes[0].grades.at(0).boards.at(0).widths[3], width) << testing::PrintToString(std::wstring(text));
+    }
+}
+
 TEST(RoadDataFile, CommentsOnlyOrNothingYieldNoClasses) {
     RoadClassList classes{{L"旧", {}}};
     EXPECT_EQ(ParseRoadDataLines({}, classes), 0);
