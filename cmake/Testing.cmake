@@ -1,14 +1,21 @@
-# rdui_add_test(NAME name LABEL label SOURCES ... LIBS ...)
-# One GoogleTest executable, registered test by test with CTest, labelled by its subsystem so that
-# `ctest -L dxf` runs one subsystem alone.
+# Every test carries two labels: the top folder of what it tests (host, addon, module, workbench),
+# which tests/<top>/CMakeLists.txt sets for its whole folder, and its subsystem (db, dxf, ui,
+# roadbase, records, frame, crossing, ...), so that `ctest -L module` and `ctest -L roadbase` each
+# run their part alone.
 include(GoogleTest)
 
+# rdui_add_test(NAME name [LABEL subsystem] SOURCES ... LIBS ...)
+# One GoogleTest executable, registered test by test with CTest. The subsystem label is the folder's
+# name unless given.
 function(rdui_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main rdui_warnings)
+  if(NOT T_LABEL)
+    get_filename_component(T_LABEL ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  endif()
   gtest_discover_tests(${T_NAME}
-    PROPERTIES LABELS "${T_LABEL}"
+    PROPERTIES LABELS ${T_LABEL}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

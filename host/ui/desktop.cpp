@@ -493,4 +493,9 @@ void Desktop::changed(WindowHandle w, Change change) {
     for (ViewObserver* v : std::vector(views_)) v->windowChanged(w, change);
 }
 
+DesktopGuard::DesktopGuard() {
+    desktop().reset();
+    desktop().services().setMessageBoxPolicy(Services::Policy::Fail);
+}
+
 }  // namespace host::ui

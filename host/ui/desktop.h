@@ -211,10 +211,12 @@ private:
 
 Desktop& desktop();
 
-// Resets the desktop when a test begins and again when it ends.
+// Resets the desktop when a test begins and again when it ends. Within, a message box that the test
+// did not answer fails it (UndrivenModalError), so that no test passes over a message it did not
+// expect.
 class DesktopGuard {
 public:
-    DesktopGuard() { desktop().reset(); }
+    DesktopGuard();
     ~DesktopGuard() { desktop().reset(); }
     DesktopGuard(const DesktopGuard&) = delete;
     DesktopGuard& operator=(const DesktopGuard&) = delete;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "host/db/utf8.h"
 #include "host/ui/desktop.h"
 #include "host/ui/ids.h"
 
@@ -23,11 +24,8 @@ std::vector<int> buttonsOf(std::uint32_t type) {
     }
 }
 
-std::string narrow(std::wstring_view w) {
-    std::string s;
-    for (wchar_t c : w) s += (c < 0x80) ? static_cast<char>(c) : '?';
-    return s;
-}
+// The box's text in an error message, readable as the test prints it.
+std::string narrow(std::wstring_view w) { return toUtf8(w); }
 
 }  // namespace
 

@@ -76,6 +76,8 @@ TEST_F(DialogTest, AProgrammaticSelectionSendsNoSelectionChangeButAUserPickDoes)
 TEST_F(DialogTest, TakingTheControlsRefusesANonNumberWithTheFrameworksMessageAndKeepsTheMembers) {
     CWidthDlg dlg;
     dlg.m_strName = L"旧名";
+    // Each keystroke of a refused number is refused again: every box closed with its default button.
+    desktop().services().setMessageBoxPolicy(Services::Policy::DefaultButton);
     desktop().onNextModal([&](CWnd&) {
         user::typeInto(item(dlg, IDC_EDIT_NAME), L"新名");
         user::typeInto(item(dlg, IDC_EDIT_LEFT), L"abc");
@@ -149,8 +151,9 @@ TEST_F(DialogTest, AnUndrivenModalDialogFailsInsteadOfWaiting) {
     EXPECT_FALSE(dlg.handle());
     EXPECT_TRUE(hostMainWindow()->isEnabled());
     desktop().onNextModal([](CWnd&) {});  // a driver that forgets to end it
+    CWidthDlg another;
     try {
-        dlg.doModal();
+        another.doModal();
         ADD_FAILURE() << "no error";
     } catch (const UndrivenModalError& e) {
         EXPECT_NE(std::string(e.what()).find("returned without ending it"), std::string::npos) << e.what();

@@ -23,6 +23,7 @@ protected:
 
 TEST_F(HostTest, MessageBoxesAreRecordedAndAnsweredByQueueOrPolicy) {
     Services& s = desktop().services();
+    s.setMessageBoxPolicy(Services::Policy::DefaultButton);
     EXPECT_EQ(host::ui::messageBox(L"配置文件读取失败!", {}, MB_ICONSTOP), IDOK);
     EXPECT_EQ(host::ui::messageBox(L"确定要恢复默认值吗？", L"提示", MB_YESNO | MB_ICONSTOP), IDYES) << "the default button";
     EXPECT_EQ(host::ui::messageBox(L"保存?", L"提示", MB_YESNOCANCEL | MB_DEFBUTTON3), IDCANCEL);

@@ -82,6 +82,7 @@ TEST_F(WizardTest, NextJumpsToALaterPageAndBackGoesToThePreviousPosition) {
         user::click(w.button(ID_WIZNEXT));
         user::click(w.button(ID_WIZNEXT));
         ASSERT_EQ(w.sheet.activePage(), &w.mode);
+        user::answerNextMessageBox(IDOK);
         user::click(w.button(ID_WIZNEXT));
         EXPECT_EQ(w.sheet.activePage(), &w.mode) << "no mode chosen: the page stays";
         ASSERT_EQ(desktop().services().messageBoxes().size(), 1u);
@@ -136,6 +137,7 @@ TEST_F(WizardTest, LeavingAPageTakesItsControlsAndARefusedValueKeepsTheUserThere
         EXPECT_EQ(tol.text(), L"0.001");
         for (const wchar_t* refused : {L"0.0000005", L"10.5", L"十"}) {
             user::typeInto(tol, refused);
+            user::answerNextMessageBox(IDOK);
             user::click(w.button(ID_WIZNEXT));
             EXPECT_EQ(w.sheet.activePage(), &w.tolerance) << "refused";
         }

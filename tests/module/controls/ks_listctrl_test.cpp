@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "addon/planbase/ui/ks_listctrl.h"
+#include "dialog_testing.h"
 #include "host/ui/user.h"
 #include "host_session.h"
 
 using namespace host::ui;
+using host::testing::answerMessageBox;
 
 namespace {
 
@@ -139,6 +141,7 @@ TEST_F(KsListctrlTest, ARefusedTextKeepsTheUserInTheCell) {
     dlg.refuseLetters = true;
     user::clickItem(dlg.m_grid, 2, 1);
     user::typeChars(L"abc");
+    answerMessageBox();
     user::pressKey(VK_RETURN);
     ASSERT_EQ(dlg.m_grid.GetEditingCell(), (std::pair{2, 1})) << "opened again on the same cell";
     ASSERT_NE(field(), nullptr);
@@ -146,9 +149,11 @@ TEST_F(KsListctrlTest, ARefusedTextKeepsTheUserInTheCell) {
     EXPECT_EQ(dlg.m_grid.itemText(2, 1), L"11");
 
     // A click elsewhere in the grid is refused the same way and opens nothing else.
+    answerMessageBox();
     user::clickItem(dlg.m_grid, 2, 2);
     EXPECT_EQ(dlg.m_grid.GetEditingCell(), (std::pair{2, 1}));
     // So is a button: its click does not happen while the text is refused.
+    answerMessageBox();
     user::click(*dlg.dlgItem(IDC_APPLY));
     EXPECT_EQ(dlg.applied, 0);
     EXPECT_EQ(dlg.m_grid.GetEditingCell(), (std::pair{2, 1}));

@@ -8,11 +8,13 @@
 #include <tuple>
 #include <vector>
 
+#include "dialog_testing.h"
 #include "host/ui/user.h"
 #include "host_session.h"
 #include "module/controls/sh_list_ctrl.h"
 
 using namespace host::ui;
+using host::testing::answerMessageBox;
 
 namespace {
 
@@ -476,9 +478,11 @@ TEST_F(SHListCtrlTest, NumericModeValidatesTextsAndReportsOnlyRangeAndNumberErro
 
     field->SetReportErrors(true);
     field->setText(L"500");
+    answerMessageBox();
     EXPECT_EQ(field->Validate(), 1);
     field->setText(L"-.");
     EXPECT_EQ(field->Validate(), 4);
+    answerMessageBox();
     EXPECT_EQ(field->Validate(L"abc"), 2);
     EXPECT_EQ(field->Validate(L"-"), 3);
     const auto& boxes = desktop().services().messageBoxes();

@@ -8,6 +8,7 @@
 
 #include "addon/fileutil/ini_file.h"
 #include "addon_folders.h"
+#include "dialog_testing.h"
 #include "host/ui/user.h"
 #include "host_session.h"
 #include "module/crossing/angle_set_dlg.h"
@@ -44,12 +45,12 @@ protected:
         return {dlg.dlgItemText(IDC_ANGLE_EDIT_A), dlg.dlgItemText(IDC_ANGLE_EDIT_B), dlg.dlgItemText(IDC_ANGLE_EDIT_F),
                 std::to_wstring(method)};
     }
-    static void save(CAngleSetDlg& dlg) { user::click(*dlg.dlgItem(IDC_ANGLE_BTN_SAVE)); }
-    static std::vector<std::wstring> messages() {
-        std::vector<std::wstring> out;
-        for (const auto& box : desktop().services().messageBoxes()) out.push_back(box.text);
-        return out;
+    // "保存", answering the message it shows.
+    static void save(CAngleSetDlg& dlg) {
+        host::testing::answerMessageBox();
+        user::click(*dlg.dlgItem(IDC_ANGLE_BTN_SAVE));
     }
+    static std::vector<std::wstring> messages() { return host::testing::messageBoxTexts(); }
 
     DesktopGuard guard_;
     host::testing::HostSession host_;
@@ -157,7 +158,7 @@ TEST_F(AngleSetTest, WithoutTheFileNothingIsShownOrWrittenAndNothingIsSaid) {
     run([&](CAngleSetDlg& dlg) {
         EXPECT_EQ(shown(dlg), (std::vector<std::wstring>{L"", L"", L"", L"-1"}));
         for (int id : {IDC_ANGLE_EDIT_A, IDC_ANGLE_EDIT_B, IDC_ANGLE_EDIT_F}) user::typeInto(*dlg.dlgItem(id), L"1");
-        save(dlg);
+        user::click(*dlg.dlgItem(IDC_ANGLE_BTN_SAVE));
         EXPECT_TRUE(messages().empty());
         user::click(*dlg.dlgItem(IDCANCEL));
     });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "addon_folders.h"
+#include "dialog_testing.h"
 #include "host/ui/menu.h"
 #include "host/ui/user.h"
 #include "host_session.h"
@@ -16,6 +17,7 @@
 #include "module/resources/resource.h"
 
 using namespace host::ui;
+using host::testing::answerMessageBox;
 namespace fs = std::filesystem;
 
 namespace {
@@ -146,6 +148,7 @@ TEST_F(JckDlgTest, InsertingAWidthAddsItsColumnAndRowInOrder) {
         EXPECT_EQ(editableCells(dlg.m_list, 1), (std::vector<int>{1, 2}));
 
         user::typeInto(*dlg.dlgItem(IDC_JCK_EDIT_WIDTH), L"20");
+        answerMessageBox();
         user::click(*dlg.dlgItem(IDC_JCK_BTN_INSERT));
         EXPECT_EQ(messages(), (std::vector<std::wstring>{L"当前路宽已经存在"}));
         EXPECT_EQ(grid(dlg.m_list).size(), 5u);
@@ -154,6 +157,7 @@ TEST_F(JckDlgTest, InsertingAWidthAddsItsColumnAndRowInOrder) {
         for (const std::wstring& refused : {std::wstring(L"宽"), std::wstring(L"1e12"), std::wstring(L"-3"), digits400,
                                             L"0." + std::wstring(400, L'0') + L"1"}) {
             user::typeInto(*dlg.dlgItem(IDC_JCK_EDIT_WIDTH), refused);
+            answerMessageBox();
             user::click(*dlg.dlgItem(IDC_JCK_BTN_INSERT));
         }
         const auto boxes = messages();
@@ -192,6 +196,7 @@ TEST_F(JckDlgTest, ACellTakesOnlyNumbersGreaterThanZeroAndKeepsTheUserOtherwise)
             user::clickItem(dlg.m_list, 2, 2);
             if (c.typed.empty()) user::pressKey(VK_DELETE);
             else user::typeChars(c.typed);
+            if (c.message) answerMessageBox();
             user::pressKey(VK_RETURN);
             const std::string what = testing::PrintToString(c.typed.substr(0, 12));
             if (!c.message) {
@@ -218,16 +223,21 @@ TEST_F(JckDlgTest, ARefusedCellHoldsBackOkAndInsertUntilItIsCorrected) {
         user::typeInto(*dlg.dlgItem(IDC_JCK_EDIT_WIDTH), L"40");
         user::clickItem(dlg.m_list, 1, 1);
         user::typeChars(L"abc");
+        answerMessageBox();
         user::click(*dlg.dlgItem(IDOK));
         EXPECT_FALSE(dlg.hasEnded());
         EXPECT_EQ(dlg.m_list.GetEditingCell(), (std::pair{1, 1}));
+        answerMessageBox();
         user::click(*dlg.dlgItem(IDC_JCK_BTN_INSERT));
         EXPECT_EQ(grid(dlg.m_list).size(), 4u) << "no width was inserted";
         EXPECT_EQ(messages(), (std::vector<std::wstring>(2, L"当前项目必须是数字")));
         EXPECT_EQ(addontest::readBytes(file), kSmallTable);
 
-        // While the cell refuses its text, the focus cannot leave it: typing goes there.
+        // While the cell refuses its text, the focus cannot leave it (the refusal is said again):
+        // typing goes there.
+        answerMessageBox();
         user::typeInto(*dlg.dlgItem(IDC_JCK_EDIT_WIDTH), L"14");
+        EXPECT_EQ(messages().size(), 3u);
         ASSERT_TRUE(dynamic_cast<CKsInPlaceEdit*>(CWnd::focus()));
         EXPECT_EQ(CWnd::focus()->text(), L"14");
         user::click(*dlg.dlgItem(IDC_JCK_BTN_INSERT));
@@ -243,6 +253,7 @@ TEST_F(JckDlgTest, AWidthOfZeroIsRefusedAsNotGreaterThanZero) {
     const fs::path file = write("table.ss", kSmallTable);
     run(file, [&](CJCKDataSetDlg& dlg) {
         EXPECT_EQ(dlg.dlgItem(IDC_JCK_EDIT_WIDTH)->text(), L"0");
+        answerMessageBox();
         user::click(*dlg.dlgItem(IDC_JCK_BTN_INSERT));
         EXPECT_EQ(messages(), (std::vector<std::wstring>{L"当前项目必须是大于0"}));
         EXPECT_EQ(grid(dlg.m_list).size(), 4u);
@@ -391,6 +402,7 @@ TEST_F(JckDlgTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStays) {
     run(file, [&](CJCKDataSetDlg& dlg) {
         user::answerNextMessageBox(IDYES);
         user::click(*dlg.dlgItem(IDC_JCK_BTN_RESUME));
+        answerMessageBox();
         user::click(*dlg.dlgItem(IDOK));
         EXPECT_FALSE(dlg.hasEnded());
         ASSERT_EQ(messages().size(), 2u);

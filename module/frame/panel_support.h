@@ -1,0 +1,13 @@
+#pragma once
+// What the module's dialogs do alike beside their records: stand beside the window that opened them,
+// and answer F1 and the caption's help button with the add-on's help file at a keyword of their own.
+
+#include "host/ui/classic_names.h"
+
+// Puts the dialog's left edge at the right edge of the parent's window, tops aligned, its own size
+// kept, on top and shown; without a parent window it is only shown.
+void PlaceBesideParent(CWnd& dialog, CWnd* parent);
+
+// Opens the add-on's help file (CKsSetting::GetHelpFile) at the keyword. TRUE: the request was
+// answered (nothing happens when there is no help file).
+BOOL ShowHelpKeyword(const wchar_t* keyword);
