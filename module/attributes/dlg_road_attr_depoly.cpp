@@ -3,6 +3,7 @@
 #include "addon/fileutil/ini_file.h"
 #include "addon/planbase/planbase.h"
 #include "addon/strutil/strutil.h"
+#include "module/frame/panel_support.h"
 #include "module/resources/resource.h"
 
 BEGIN_MESSAGE_MAP(CDlgRoadAttrDepoly, CFlaxDlg)
@@ -53,12 +54,7 @@ bool CDlgRoadAttrDepoly::OnInitDialog() {
     const std::pair<const wchar_t*, double> columns[] = {{L"序号", 0.6}, {L"属性名称", 1.1}, {L"属性描述", 1.1}, {L"属性值", 1.4}};
     for (int c = 0; c < 4; ++c) m_list.insertColumn(c, columns[c].first, LVCFMT_CENTER, static_cast<int>(columns[c].second * quarter));
 
-    if (m_pParentWnd && m_pParentWnd->isWindow()) {
-        const CRect parent = m_pParentWnd->windowRect();
-        setWindowPos(nullptr, parent.right, parent.top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-    } else {
-        showWindow(SW_SHOW);
-    }
+    PlaceBesideParent(*this, m_pParentWnd);
     FillGrid();
     return true;
 }
@@ -124,8 +120,4 @@ void CDlgRoadAttrDepoly::OnOK() {
     endDialog(IDOK);
 }
 
-BOOL CDlgRoadAttrDepoly::OnHelpInfo(HELPINFO*) {
-    std::wstring file;
-    if (CKsSetting::GetHelpFile(file)) host::ui::desktop().services().help(file, HELP_KEY, kHelpKeyword);
-    return TRUE;
-}
+BOOL CDlgRoadAttrDepoly::OnHelpInfo(HELPINFO*) { return ShowHelpKeyword(kHelpKeyword); }

@@ -5,6 +5,7 @@
 #include "addon/fileutil/ini_file.h"
 #include "addon/planbase/planbase.h"
 #include "addon/strutil/strutil.h"
+#include "module/frame/panel_support.h"
 #include "module/resources/resource.h"
 
 BEGIN_MESSAGE_MAP(CAngleSetDlg, CFlaxDlg)
@@ -34,12 +35,7 @@ bool CAngleSetDlg::OnInitDialog() {
     if (!CFlaxDlg::OnInitDialog()) return false;
     checkRadioButton(IDC_ANGLE_RADIO_LT90, IDC_ANGLE_RADIO_GT90, IDC_ANGLE_RADIO_LT90);
     LoadSet(kBelow90);
-    if (m_pParentWnd && m_pParentWnd->isWindow()) {
-        const CRect parent = m_pParentWnd->windowRect();
-        setWindowPos(nullptr, parent.right, parent.top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-    } else {
-        showWindow(SW_SHOW);
-    }
+    PlaceBesideParent(*this, m_pParentWnd);
     return true;
 }
 
@@ -85,8 +81,4 @@ void CAngleSetDlg::OnBnClickedSave() {
     messageBox(L"参数保存成功!", {}, MB_ICONINFORMATION);
 }
 
-BOOL CAngleSetDlg::OnHelpInfo(HELPINFO*) {
-    std::wstring file;
-    if (CKsSetting::GetHelpFile(file)) host::ui::desktop().services().help(file, HELP_KEY, kHelpKeyword);
-    return TRUE;
-}
+BOOL CAngleSetDlg::OnHelpInfo(HELPINFO*) { return ShowHelpKeyword(kHelpKeyword); }

@@ -6,6 +6,7 @@
 
 #include "addon/planbase/planbase.h"
 #include "addon/strutil/strutil.h"
+#include "module/frame/panel_support.h"
 #include "module/resources/resource.h"
 
 BEGIN_MESSAGE_MAP(CJCKDataSetDlg, CAcUiDialog)
@@ -76,10 +77,7 @@ bool CJCKDataSetDlg::OnInitDialog() {
     m_list.insertColumn(0, L"路宽", LVCFMT_LEFT, kColumnWidth);
     if (m_data.ReadFromFile(m_strFilePath)) Redraw();
 
-    if (m_pParentWnd && m_pParentWnd->isWindow()) {
-        const CRect parent = m_pParentWnd->windowRect();
-        setWindowPos(nullptr, parent.right, parent.top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-    }
+    PlaceBesideParent(*this, m_pParentWnd);
     return true;
 }
 
@@ -242,8 +240,4 @@ void CJCKDataSetDlg::OnDeleteWidth() {
     Redraw();
 }
 
-BOOL CJCKDataSetDlg::OnHelpInfo(HELPINFO*) {
-    std::wstring file;
-    if (CKsSetting::GetHelpFile(file)) host::ui::desktop().services().help(file, HELP_KEY, kHelpKeyword);
-    return TRUE;
-}
+BOOL CJCKDataSetDlg::OnHelpInfo(HELPINFO*) { return ShowHelpKeyword(kHelpKeyword); }
