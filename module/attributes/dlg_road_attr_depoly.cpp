@@ -27,6 +27,8 @@ CDlgRoadAttrDepoly::CDlgRoadAttrDepoly(CWnd* parent) : CFlaxDlg(IDD_ROADATTR, pa
         m_strIniPath.clear();
 }
 
+CDlgRoadAttrDepoly::~CDlgRoadAttrDepoly() = default;
+
 void CDlgRoadAttrDepoly::SetAttrData(const std::vector<std::wstring>& names, const std::vector<std::wstring>& descs,
                                      const std::vector<std::wstring>& values) {
     m_vecAttrName = names;

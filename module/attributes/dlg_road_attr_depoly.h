@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "module/controls/sh_list_ctrl.h"
+#include "module/frame/export.h"
 #include "module/frame/flax_dlg.h"
 
-class CDlgRoadAttrDepoly : public CFlaxDlg {
+class ROADDESIGNUI_API CDlgRoadAttrDepoly : public CFlaxDlg {
     DECLARE_MESSAGE_MAP()
 public:
     explicit CDlgRoadAttrDepoly(CWnd* parent = nullptr);
+    ~CDlgRoadAttrDepoly() override;  // in the module, with its grid list
     int DoModal() { return doModal(); }
 
     // The attribute lists (name, description, value of row i belong together).

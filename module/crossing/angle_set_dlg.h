@@ -10,9 +10,10 @@
 
 #include <string>
 
+#include "module/frame/export.h"
 #include "module/frame/flax_dlg.h"
 
-class CAngleSetDlg : public CFlaxDlg {
+class ROADDESIGNUI_API CAngleSetDlg : public CFlaxDlg {
     DECLARE_MESSAGE_MAP()
 public:
     explicit CAngleSetDlg(CWnd* parent = nullptr);

@@ -16,8 +16,9 @@
 #include "addon/planbase/ui/ks_listctrl.h"
 #include "addon/roadbase/jck_data.h"
 #include "host/ui/classic_names.h"
+#include "module/frame/export.h"
 
-class CJCKDataSetDlg : public CAcUiDialog {
+class ROADDESIGNUI_API CJCKDataSetDlg : public CAcUiDialog {
     DECLARE_MESSAGE_MAP()
 public:
     explicit CJCKDataSetDlg(CWnd* parent = nullptr);

@@ -1,8 +1,9 @@
 // The module's entry points, called by the host when it loads and unloads the module. The module
 // registers no commands: the add-on's command module creates its dialogs.
 #include "host/rx/rx.h"
+#include "module/frame/export.h"
 
-#define ROADDESIGNUI_EXPORT extern "C" __attribute__((visibility("default")))
+#define ROADDESIGNUI_EXPORT extern "C" ROADDESIGNUI_API
 
 ROADDESIGNUI_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
     if (message == AcRx::kInitAppMsg) {

@@ -10,11 +10,12 @@
 #include "addon/velabase/ui/caption_buttons.h"
 #include "addon/velabase/ui/flax_frame.h"
 #include "host/ui/classic_names.h"
+#include "module/frame/export.h"
 
 // The private messages of the panels.
 inline constexpr UINT WM_FLAX_CURSOR_INSIDE = 0x7101;  // answers 1 when the cursor was over the panel
 
-class CFlaxDlg : public CAcUiDialog {
+class ROADDESIGNUI_API CFlaxDlg : public CAcUiDialog {
     DECLARE_MESSAGE_MAP()
 public:
     // Dock sides: 1 to 4 the left, top, right and bottom edge of the drawing view, 5 to 8 the same

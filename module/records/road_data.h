@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "addon/records/road_param.h"
-#include "module/records/road_tables.h"
+#include "addon/records/road_tables.h"
 
 namespace RoadData {
 

@@ -60,6 +60,12 @@ std::filesystem::path Application::modulePath() {
     return {};
 }
 
+const host::ModuleInstance* Application::moduleResources() {
+    for (host::ModuleHandle module : host::ui::extensionModules())
+        if (module && module->name == L"RoadDesignUI") return module;
+    return nullptr;
+}
+
 void Application::loadModule() {
     if (module_) return;
     const std::filesystem::path path = modulePath();

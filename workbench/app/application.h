@@ -56,6 +56,9 @@ public:
     const host::rx::LoadedModule* module() const { return module_.get(); }
     // The module's file: the very library this program is linked with.
     static std::filesystem::path modulePath();
+    // The module's resources (its templates, menus and ids header) as the framework found them when
+    // the module joined it; null before.
+    static const host::ModuleInstance* moduleResources();
 
     // ---- drawings: one open at a time, as the current document
     host::Document& openDefaultDrawing();

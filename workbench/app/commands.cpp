@@ -18,7 +18,7 @@
 #include "module/attributes/dlg_road_attr_depoly.h"
 #include "module/crossing/angle_set_dlg.h"
 #include "module/crossing/jck_data_set_dlg.h"
-#include "module/records/road_tables.h"
+#include "addon/records/road_tables.h"
 #include "records_report.h"
 
 namespace roadui {

@@ -16,7 +16,6 @@
 #include "host/ui/tool_tip.h"
 #include "host/ui/up_down.h"
 #include "host/ui/window.h"
-#include "module/frame/module_resources.h"
 #include "host/ui/resources.h"
 #include "script.h"
 
@@ -199,7 +198,7 @@ NativeWindow& FindControl(NativeWindow& dialog, const Word& address) {
     }
     if (!address.quoted && a.size() > 3 && a.rfind(L"ID", 0) == 0 &&
         std::all_of(a.begin(), a.end(), [](wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_'; })) {
-        const host::ModuleInstance* module = roaddesignui::moduleInstance();
+        const host::ModuleInstance* module = Application::moduleResources();
         const std::optional<int> id = module ? module->symbol(a) : std::nullopt;
         if (!id) throw Error("the module's ids header defines no " + ToUtf8(a));
         std::vector<NativeWindow*> found;

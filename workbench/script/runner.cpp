@@ -31,7 +31,6 @@
 #include "host/ui/up_down.h"
 #include "host/ui/user.h"
 #include "host/ui/window.h"
-#include "module/frame/module_resources.h"
 #include "records_report.h"
 
 namespace roadui::script {
@@ -694,7 +693,7 @@ void ScriptRunner::answer(const Statement& s) {
         noMoreThan(s, 3);
         const Word& item = arg(s, 2, "the menu item (its text as the resource writes it, its symbol, or dismiss)");
         int id = 0;
-        const host::ModuleInstance* module = roaddesignui::moduleInstance();
+        const host::ModuleInstance* module = Application::moduleResources();
         if (item.is(L"dismiss")) {
             id = 0;
         } else if (!item.quoted && parseNumber(item.text)) {

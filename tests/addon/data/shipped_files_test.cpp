@@ -8,7 +8,7 @@
 #include "addon/strutil/strutil.h"
 #include "addon_folders.h"
 #include "module/records/road_data.h"
-#include "module/records/road_tables.h"
+#include "addon/records/road_tables.h"
 
 using namespace addontest;
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "module/records/road_tables.h"
+#include "addon/records/road_tables.h"
 
 namespace roadtables {
 
