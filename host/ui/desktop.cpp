@@ -231,6 +231,13 @@ LResult Desktop::send(WindowHandle w, std::uint32_t message, WParam wParam, LPar
         std::vector<Message>& s;
         ~Pop() { s.pop_back(); }
     } pop{stack_};
+    if (!w->hooks.empty()) {
+        const Message m{w, message, wParam, lParam};
+        LResult result = 0;
+        for (MessageHook* hook : std::vector(w->hooks))
+            if (hook->hookMessage(*w, m, result)) return result;
+        if (!isAlive(w)) return 0;
+    }
     Window* target = w->wrapper ? w->wrapper : w->ownWrapper.get();
     if (target) return target->WindowProc(message, wParam, lParam);
     return w->behavior ? w->behavior->defaultProc(*w, Message{w, message, wParam, lParam}) : 0;
