@@ -158,6 +158,27 @@ TEST_F(ControlsTest, ComboSelectionFromCodeIsSilentAndAUserPickNotifiesInOrder) 
     EXPECT_THROW(user::pick(combo, 5), UserActionError);
 }
 
+TEST_F(ControlsTest, SelectingNothingInCodeClearsTheComboText) {
+    struct Case {
+        std::uint32_t style;
+        int index;  // -1, or one past the last entry
+    };
+    const Case cases[] = {{CBS_DROPDOWN, -1}, {CBS_DROPDOWN, 3}, {CBS_DROPDOWNLIST, -1}, {CBS_DROPDOWNLIST, 3}};
+    int id = 20;
+    for (const Case& c : cases) {
+        ComboBox combo;
+        ASSERT_TRUE(combo.create(WS_CHILD | WS_VISIBLE | c.style, {10, 10, 150, 200}, &parent, ++id));
+        for (auto t : {L"4.5", L"6", L"7.5"}) combo.addString(t);
+        user::pick(combo, 1);
+        if (c.style == CBS_DROPDOWN) user::typeInto(combo, L"5.25");
+        parent.log.clear();
+        EXPECT_EQ(combo.setCurSel(c.index), CB_ERR);
+        EXPECT_EQ(combo.curSel(), -1) << "style " << c.style << ", index " << c.index;
+        EXPECT_EQ(combo.text(), L"") << "style " << c.style << ", index " << c.index;
+        EXPECT_TRUE(parent.log.empty()) << "code changed it: nobody is told";
+    }
+}
+
 TEST_F(ControlsTest, TimersFireOnlyWhenTimeIsAdvancedAndAsOftenAsTheyFallDue) {
     parent.setTimer(10000, 500);
     parent.setTimer(7, 300);
