@@ -284,8 +284,19 @@ void Window::moveWindow(const Rect& rect, bool repaint) {
     }
 }
 
-bool Window::setWindowPos(const Window*, int x, int y, int cx, int cy, std::uint32_t flags) {
+const Window Window::wndTop;
+const Window Window::wndBottom;
+
+bool Window::setWindowPos(const Window* insertAfter, int x, int y, int cx, int cy, std::uint32_t flags) {
     if (!hwnd_) return false;
+    if (!(flags & SWP_NOZORDER)) {
+        using Place = Desktop::ZPlace;
+        Desktop& d = desktop();
+        if (insertAfter == &wndBottom) d.restack(hwnd_, Place::Bottom);
+        else if (!insertAfter || insertAfter == &wndTop) d.restack(hwnd_, Place::Top);
+        else d.restack(hwnd_, Place::After, insertAfter->handle());
+        if (!hwnd_) return false;
+    }
     const Rect old = hwnd_->rect;
     Rect r = old;
     if (!(flags & SWP_NOMOVE)) r = r.movedTo(x, y);

@@ -89,7 +89,12 @@ public:
     // rect in parent client coordinates for a child, screen coordinates otherwise.
     void moveWindow(const Rect& rect, bool repaint = true);
     void moveWindow(int x, int y, int cx, int cy, bool repaint = true) { moveWindow(Rect::fromSize(x, y, cx, cy), repaint); }
+    // Without SWP_NOZORDER the window goes right below insertAfter (a sibling), to the top (null or
+    // &wndTop) or to the bottom (&wndBottom) of its siblings; a dialog's tab order follows.
     bool setWindowPos(const Window* insertAfter, int x, int y, int cx, int cy, std::uint32_t flags);
+    // The places setWindowPos takes besides a sibling, under the names dialog code uses.
+    static const Window wndTop;
+    static const Window wndBottom;
     Point clientToScreen(Point p) const;
     Rect clientToScreen(const Rect& r) const;
     Point screenToClient(Point p) const;

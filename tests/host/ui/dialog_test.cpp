@@ -188,6 +188,42 @@ TEST_F(DialogTest, TheTemplateGivesPixelsLabelsPictureAndFocus) {
     EXPECT_EQ(dlg.defId(), IDOK);
 }
 
+TEST_F(DialogTest, TabFollowsTheZOrderThatSetWindowPosChanges) {
+    CWidthDlg dlg;
+    open(dlg);
+    CWnd& name = item(dlg, IDC_EDIT_NAME);
+    CWnd& left = item(dlg, IDC_EDIT_LEFT);
+    CWnd& right = item(dlg, IDC_EDIT_RIGHT);
+    const auto tabFrom = [&](CWnd& from) {
+        user::focus(from);
+        user::pressKey(VK_TAB);
+        return CWnd::focus()->id();
+    };
+    const auto order = [&] {
+        std::vector<int> ids;
+        for (CWnd* c : dlg.children()) ids.push_back(c->id());
+        return ids;
+    };
+    const std::vector<int> asMade = order();
+
+    const CRect before = right.rectInParent();
+    right.setWindowPos(&name, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(right.rectInParent(), before);
+    EXPECT_EQ(order().at(1), IDC_EDIT_RIGHT) << "right below the name field";
+    EXPECT_EQ(tabFrom(name), IDC_EDIT_RIGHT);
+    EXPECT_EQ(tabFrom(right), IDC_EDIT_LEFT);
+
+    left.setWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(dlg.nextDlgTabItem(nullptr), &left);
+    left.setWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(order().back(), IDC_EDIT_LEFT);
+    EXPECT_EQ(tabFrom(left), IDC_EDIT_NAME) << "from the bottom the tab wraps to the top";
+    name.setWindowPos(&right, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(name.rectInParent().topLeft(), (CPoint{5, 5}));
+    EXPECT_EQ(order().front(), IDC_EDIT_NAME) << "SWP_NOZORDER keeps the place";
+    EXPECT_NE(order(), asMade);
+}
+
 TEST_F(DialogTest, ItsPaintingIsRecordedWithColourFontAndClip) {
     CWidthDlg dlg;
     open(dlg);
