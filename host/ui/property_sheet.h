@@ -3,7 +3,9 @@
 // when it becomes active, and the page hooks. Next asks the page (OnWizardNext: 0 goes to the next
 // position, -1 stays, a template id jumps to that page); a page refusing OnSetActive is passed over
 // in the direction of travel. Back goes to the previous position, as the classic wizard does, unless
-// the sheet is told to retrace the path the user came (setBackFollowsPath).
+// the sheet is told to retrace the path the user came (setBackFollowsPath). The sheet handles the
+// dialog keys for its pages: Enter and Esc press its buttons, Tab goes through the page's tab stops
+// and on to Back, Next or Finish and Cancel, the arrow keys move within a group of the page.
 
 #include <string>
 #include <vector>

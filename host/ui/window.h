@@ -62,7 +62,12 @@ public:
     Window* dlgItem(int id) const;
     template <class T> T* dlgItemAs(int id) const { return dynamic_cast<T*>(dlgItem(id)); }
     bool isChild(const Window* descendant) const;
+    // The tab stop after (or before) from in z-order, round the end; the first (or last) for null.
     Window* nextDlgTabItem(Window* from, bool previous = false) const;
+    // The visible, enabled control after (or before) from within its group, round the group's end
+    // (from itself when it is alone): from the nearest sibling with WS_GROUP at or before it to
+    // before the next one with WS_GROUP.
+    Window* nextDlgGroupItem(Window* from, bool previous = false) const;
 
     // ---- state
     std::wstring text() const;

@@ -224,6 +224,32 @@ TEST_F(DialogTest, TabFollowsTheZOrderThatSetWindowPosChanges) {
     EXPECT_NE(order(), asMade);
 }
 
+TEST_F(DialogTest, ArrowKeysChooseWithinTheRadioGroupAndTabGoesOnFromThere) {
+    CWidthDlg dlg;
+    open(dlg);
+    user::click(item(dlg, IDC_RADIO_NEAR));
+    user::pressKey(VK_DOWN);
+    EXPECT_EQ(CWnd::focus(), &item(dlg, IDC_RADIO_FAR));
+    dlg.updateData(TRUE);
+    EXPECT_EQ(dlg.m_nTerm, 1);
+    user::pressKey(VK_UP);
+    EXPECT_EQ(CWnd::focus(), &item(dlg, IDC_RADIO_NEAR));
+    dlg.updateData(TRUE);
+    EXPECT_EQ(dlg.m_nTerm, 0);
+    user::pressKey(VK_DOWN);
+    user::pressKey(VK_TAB);
+    EXPECT_EQ(CWnd::focus(), &item(dlg, IDOK)) << "the next tab stop after the radio button, not the first";
+    user::pressKey(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(CWnd::focus(), &item(dlg, IDC_CHK_RED));
+    // The check box's group begins at the label "右:" and ends before the radio buttons.
+    user::pressKey(VK_UP);
+    EXPECT_EQ(CWnd::focus(), &item(dlg, IDC_CMB_BOARD));
+    user::focus(item(dlg, IDC_CHK_RED));
+    user::pressKey(VK_DOWN);
+    EXPECT_EQ(CWnd::focus(), &item(dlg, IDC_EDIT_RIGHT)) << "round the end of the group, past the label";
+    EXPECT_EQ(dynamic_cast<CButton&>(item(dlg, IDC_CHK_RED)).check(), BST_UNCHECKED) << "only radio buttons check themselves";
+}
+
 TEST_F(DialogTest, ItsPaintingIsRecordedWithColourFontAndClip) {
     CWidthDlg dlg;
     open(dlg);
