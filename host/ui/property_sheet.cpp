@@ -1,6 +1,7 @@
 #include "host/ui/property_sheet.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "host/ui/desktop.h"
 #include "host/ui/dialog_navigation.h"
@@ -30,7 +31,11 @@ std::wstring PropertyPage::caption() const {
     return t ? t->caption : std::wstring();
 }
 
-bool PropertyPage::OnSetActive() { return true; }
+bool PropertyPage::OnSetActive() {
+    if (std::exchange(firstSetActive_, false)) return true;
+    updateData(false);
+    return true;
+}
 bool PropertyPage::OnKillActive() { return updateData(true); }
 LResult PropertyPage::OnWizardNext() { return 0; }
 LResult PropertyPage::OnWizardBack() { return 0; }
@@ -45,6 +50,7 @@ bool PropertyPage::createPage(PropertySheet& sheet) {
                   WS_CHILD | DS_CONTROL;
     child.x = child.y = 0;
     sheet_ = &sheet;
+    firstSetActive_ = true;
     if (!createIndirect(child, &sheet)) return false;
     // The page's controls come before the sheet's buttons in the tab order, as in the classic sheet.
     setWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

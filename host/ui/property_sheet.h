@@ -26,7 +26,9 @@ public:
     std::wstring caption() const;
 
     // ---- override points
-    virtual bool OnSetActive();       // false: pass this page over
+    // false: pass this page over. By default shows the members again (updateData(false)) on every
+    // activation but the first, which the page's initialisation has done.
+    virtual bool OnSetActive();
     virtual bool OnKillActive();      // false: stay (takes the controls by default)
     virtual LResult OnWizardNext();   // 0 next page, -1 stay, a template id: that page
     virtual LResult OnWizardBack();   // 0 previous page, -1 stay, a template id: that page
@@ -42,6 +44,7 @@ private:
     bool createPage(PropertySheet& sheet);
     PropertySheet* sheet_ = nullptr;
     std::wstring caption_;
+    bool firstSetActive_ = true;
 };
 
 class PropertySheet : public Window {

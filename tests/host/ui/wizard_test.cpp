@@ -20,7 +20,7 @@ public:
         ++activations;
         if (skip) return false;
         if (buttons_) sheet()->setWizardButtons(buttons_);
-        return true;
+        return CPropertyPage::OnSetActive();
     }
     // Writes down the clicks and focus notifications of the page's controls, as "id:what".
     bool OnCommand(WPARAM w, LPARAM l) override {
@@ -54,7 +54,9 @@ public:
     double m_dMaxDistTol = 0.001;
     double m_dMaxParallel = 0.001;
     bool checkOnLeave = false;  // takes both fields whenever the user leaves one
+    int shown = 0;  // exchanges into the controls
     void DoDataExchange(CDataExchange* pDX) override {
+        if (!pDX->saveAndValidate()) ++shown;
         DDX_Text(pDX, IDC_EDIT_TOL, m_dMaxDistTol);
         DDV_MinMaxDouble(pDX, m_dMaxDistTol, 0.000001, 10);
         DDX_Text(pDX, IDC_EDIT_PARALLEL, m_dMaxParallel);
@@ -183,6 +185,25 @@ TEST_F(WizardTest, LeavingAPageTakesItsControlsAndARefusedValueKeepsTheUserThere
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].text, L"请输入一个介于 1e-06 和 10 之间的数字。");
     EXPECT_EQ(boxes[2].text, L"请输入一个数字。");
+}
+
+TEST_F(WizardTest, APageShownAgainShowsItsMembersAsTheyAreThen) {
+    Wizard w;
+    w.sheet.setActivePage(4);
+    desktop().onNextModal([&](CWnd&) {
+        CWnd& tol = *w.tolerance.dlgItem(IDC_EDIT_TOL);
+        EXPECT_EQ(w.tolerance.shown, 1) << "the page's initialisation showed the members, the first activation not again";
+        user::typeInto(tol, L"0.5");
+        user::click(w.button(ID_WIZNEXT));
+        ASSERT_EQ(w.sheet.activePage(), &w.run);
+        EXPECT_DOUBLE_EQ(w.tolerance.m_dMaxDistTol, 0.5);
+        w.tolerance.m_dMaxDistTol = 2.5;  // changed while the page was hidden
+        user::click(w.button(ID_WIZBACK));
+        EXPECT_EQ(tol.text(), L"2.5");
+        EXPECT_EQ(w.tolerance.shown, 2);
+        user::pressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(w.sheet.doModal(), IDCANCEL);
 }
 
 TEST_F(WizardTest, TabWalksThePageAndTheSheetButtonsAndAFieldIsCheckedWhenTheUserLeavesIt) {
