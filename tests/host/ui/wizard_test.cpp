@@ -231,8 +231,10 @@ TEST_F(WizardTest, TabWalksThePageAndTheSheetButtonsAndAFieldIsCheckedWhenTheUse
         EXPECT_EQ(CWnd::focus(), &tol) << "refused: the user is back in the field";
         ASSERT_EQ(desktop().services().messageBoxes().size(), 1u);
         EXPECT_EQ(desktop().services().messageBoxes()[0].text, L"请输入一个介于 1e-06 和 10 之间的数字。");
-        EXPECT_EQ(w.tolerance.log.front(), "1009:killfocus");
-        EXPECT_EQ(w.tolerance.log.back(), "1009:setfocus");
+        // The message box took the focus from the field being entered and gave it back (the page's
+        // guard kept that field from being checked too); then the refusal put the user back.
+        EXPECT_EQ(w.tolerance.log, (std::vector<std::string>{"1009:killfocus", "1013:killfocus", "1013:setfocus", "1013:killfocus",
+                                                             "1009:setfocus"}));
         user::typeInto(tol, L"2");
         user::pressKey(VK_TAB);
         EXPECT_EQ(CWnd::focus()->id(), IDC_EDIT_PARALLEL);
