@@ -218,12 +218,18 @@ int ComboBox::curSel() const { return state() ? state()->curSel : CB_ERR; }
 int ComboBox::setCurSel(int index) {
     auto* s = state();
     if (!s) return CB_ERR;
-    if (index < -1 || index >= static_cast<int>(s->items.size())) {
-        s->select(*handle(), -1, false);
-        return CB_ERR;
+    if (index >= 0 && index < static_cast<int>(s->items.size())) {
+        s->select(*handle(), index, false);
+        return index;
     }
-    s->select(*handle(), index, false);
-    return index < 0 ? CB_ERR : index;
+    // No selection (-1 or an index past the list) empties a drop-down's edit field too, as the
+    // classic control does; what the user typed there is gone.
+    s->select(*handle(), -1, false);
+    if (!handle()->text.empty()) {
+        handle()->text.clear();
+        desktop().changed(handle(), Change::Text);
+    }
+    return CB_ERR;
 }
 
 std::wstring ComboBox::lbText(int index) const {

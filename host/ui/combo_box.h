@@ -48,7 +48,7 @@ public:
     void resetContent();
     int count() const;
     int curSel() const;
-    int setCurSel(int index);  // -1 clears; answers the index or CB_ERR
+    int setCurSel(int index);  // -1 clears the selection and the text; answers the index or CB_ERR
     std::wstring lbText(int index) const;
     int findString(int startAfter, std::wstring_view prefix) const;       // case-insensitive prefix
     int findStringExact(int startAfter, std::wstring_view text) const;    // case-insensitive

@@ -199,6 +199,34 @@ std::vector<WindowHandle> Desktop::topLevelWindows() const {
     return out;
 }
 
+bool Desktop::restack(WindowHandle w, ZPlace place, WindowHandle insertAfter) {
+    if (!isAlive(w) || w->destroyed) return false;
+    // A parent's children run from the top of the z-order down; top-level windows from the bottom up.
+    auto& siblings = w->parent ? w->parent->children : topLevels_;
+    const bool topFirst = w->parent != nullptr;
+    const auto find = [&](WindowHandle x) {
+        return std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == x; });
+    };
+    if (place == ZPlace::After) {
+        if (insertAfter == w) return true;
+        if (!isAlive(insertAfter) || insertAfter->parent != w->parent || find(insertAfter) == siblings.end()) return false;
+    }
+    auto it = find(w);
+    if (it == siblings.end()) return false;
+    const auto was = it - siblings.begin();
+    std::unique_ptr<NativeWindow> moving = std::move(*it);
+    siblings.erase(it);
+    std::ptrdiff_t at = 0;
+    switch (place) {
+    case ZPlace::Top: at = topFirst ? 0 : std::ssize(siblings); break;
+    case ZPlace::Bottom: at = topFirst ? std::ssize(siblings) : 0; break;
+    case ZPlace::After: at = (find(insertAfter) - siblings.begin()) + (topFirst ? 1 : 0); break;
+    }
+    siblings.insert(siblings.begin() + at, std::move(moving));
+    if (at != was) changed(w, Change::ZOrder);
+    return true;
+}
+
 WindowHandle Desktop::childFromPoint(WindowHandle parent, Point screen) {
     for (auto& c : parent->children) {
         NativeWindow* w = c.get();
@@ -231,6 +259,13 @@ LResult Desktop::send(WindowHandle w, std::uint32_t message, WParam wParam, LPar
         std::vector<Message>& s;
         ~Pop() { s.pop_back(); }
     } pop{stack_};
+    if (!w->hooks.empty()) {
+        const Message m{w, message, wParam, lParam};
+        LResult result = 0;
+        for (MessageHook* hook : std::vector(w->hooks))
+            if (hook->hookMessage(*w, m, result)) return result;
+        if (!isAlive(w)) return 0;
+    }
     Window* target = w->wrapper ? w->wrapper : w->ownWrapper.get();
     if (target) return target->WindowProc(message, wParam, lParam);
     return w->behavior ? w->behavior->defaultProc(*w, Message{w, message, wParam, lParam}) : 0;

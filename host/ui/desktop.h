@@ -57,6 +57,10 @@ public:
     void destroyWindow(WindowHandle window);
     bool isAlive(WindowHandle window) const { return window && live_.count(window) != 0; }
     std::vector<WindowHandle> topLevelWindows() const;
+    // Moves a window in the z-order of its siblings, which is a dialog's tab order: to the top, to
+    // the bottom, or right below insertAfter. False when insertAfter is no sibling.
+    enum class ZPlace { Top, Bottom, After };
+    bool restack(WindowHandle window, ZPlace place, WindowHandle insertAfter = nullptr);
     // The deepest visible, enabled window under a screen point (group boxes and plain statics let
     // the point through, as their hit test says).
     WindowHandle windowFromPoint(Point screen);

@@ -5,7 +5,7 @@
 #include "host/ui/button.h"
 #include "host/ui/data_exchange.h"
 #include "host/ui/desktop.h"
-#include "host/ui/edit.h"
+#include "host/ui/dialog_navigation.h"
 #include "host/ui/host_windows.h"
 #include "host/ui/ids.h"
 #include "host/ui/painter.h"
@@ -280,12 +280,8 @@ bool Dialog::isDialogMessage(Message& m) {
     if (f && f != handle() && !f->isDescendantOf(handle())) f = nullptr;
     const auto dlgCode = [&](WParam key) { return f ? static_cast<std::uint32_t>(d.send(f, WM_GETDLGCODE, key, 0)) : 0u; };
     if (m.id == WM_KEYDOWN) {
+        if (navigateByKey(*this, m)) return true;
         switch (m.wParam) {
-        case VK_TAB: {
-            if (dlgCode(m.wParam) & DLGC_WANTTAB) return false;
-            if (Window* next = nextDlgTabItem(Window::fromHandle(f), d.isKeyDown(VK_SHIFT))) gotoDlgCtrl(next);
-            return true;
-        }
         case VK_RETURN: {
             const std::uint32_t code = dlgCode(m.wParam);
             if (code & DLGC_WANTALLKEYS) return false;
@@ -363,9 +359,7 @@ int Dialog::dlgItemInt(int id, bool* ok, bool isSigned) const {
 }
 
 void Dialog::gotoDlgCtrl(Window* control) {
-    if (!control || !control->handle()) return;
-    desktop().setFocus(control->handle());
-    if (auto* e = dynamic_cast<Edit*>(control)) e->setSel(0, -1);
+    if (control) focusDlgControl(*control);
 }
 
 int Dialog::defId() const {

@@ -1,8 +1,9 @@
 #pragma once
 // Dialogs made from templates: created modeless under a parent, or run modally (the nested loop
 // hands the dialog to its driver and returns once the dialog has ended). The dialog handles the
-// keys the classic dialog manager does (Enter clicks the default button, Esc cancels, Tab moves the
-// focus) in PreTranslateMessage, so a derived class's PreTranslateMessage sees them first.
+// keys the classic dialog manager does (Enter clicks the default button, Esc cancels, Tab and the
+// arrow keys move the focus) in PreTranslateMessage, so a derived class's PreTranslateMessage sees
+// them first.
 
 #include <optional>
 #include <string>

@@ -38,6 +38,15 @@ public:
     virtual void subclassed(NativeWindow&) {}
 };
 
+// Sees another window's messages before that window does, as a classic control that subclasses a
+// window it works with (the up-down its buddy field).
+class MessageHook {
+public:
+    virtual ~MessageHook() = default;
+    // True when it took the message, with result as the answer.
+    virtual bool hookMessage(NativeWindow& target, const Message& m, LResult& result) = 0;
+};
+
 struct WindowClassInfo {
     std::wstring name;
     std::function<std::unique_ptr<WindowBehavior>()> makeBehavior;
@@ -72,6 +81,7 @@ public:
     Window* wrapper = nullptr;
     std::unique_ptr<Window> ownWrapper;
     std::unique_ptr<WindowBehavior> behavior;
+    std::vector<MessageHook*> hooks;  // the newest first
     bool destroyed = false;
     bool needsPaint = true;
     const void* icons[2] = {nullptr, nullptr};  // small, large: opaque to the framework

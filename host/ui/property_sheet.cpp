@@ -1,8 +1,10 @@
 #include "host/ui/property_sheet.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "host/ui/desktop.h"
+#include "host/ui/dialog_navigation.h"
 #include "host/ui/host_windows.h"
 #include "host/ui/ids.h"
 
@@ -29,7 +31,11 @@ std::wstring PropertyPage::caption() const {
     return t ? t->caption : std::wstring();
 }
 
-bool PropertyPage::OnSetActive() { return true; }
+bool PropertyPage::OnSetActive() {
+    if (std::exchange(firstSetActive_, false)) return true;
+    updateData(false);
+    return true;
+}
 bool PropertyPage::OnKillActive() { return updateData(true); }
 LResult PropertyPage::OnWizardNext() { return 0; }
 LResult PropertyPage::OnWizardBack() { return 0; }
@@ -44,7 +50,11 @@ bool PropertyPage::createPage(PropertySheet& sheet) {
                   WS_CHILD | DS_CONTROL;
     child.x = child.y = 0;
     sheet_ = &sheet;
-    return createIndirect(child, &sheet);
+    firstSetActive_ = true;
+    if (!createIndirect(child, &sheet)) return false;
+    // The page's controls come before the sheet's buttons in the tab order, as in the classic sheet.
+    setWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return true;
 }
 
 // ---- PropertySheet
@@ -115,16 +125,18 @@ bool PropertySheet::build(Window* owner) {
     const Rect around = owner && owner->isVisible() ? owner->windowRect() : desktop().screenRect();
     moveWindow(r.movedTo(around.left + (around.width() - r.width()) / 2, around.top + (around.height() - r.height()) / 2));
     setFont(Font::points(L"MS Shell Dlg", 8));
+    // Made in tab order: Back, Next (Finish in its place), Cancel; laid out from the right.
     const int y = area.cy + kMargin;
-    int x = width - kMargin - kButtonWidth;
-    cancel_.create(L"取消", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, Rect::fromSize(x, y, kButtonWidth, kButtonHeight), this, IDCANCEL);
-    x -= kButtonWidth + kGap;
-    next_.create(L"下一步(&N) >", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, Rect::fromSize(x, y, kButtonWidth, kButtonHeight), this,
-                 ID_WIZNEXT);
-    finish_.create(L"完成", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, Rect::fromSize(x, y, kButtonWidth, kButtonHeight), this, ID_WIZFINISH);
-    x -= kButtonWidth;
-    back_.create(L"< 上一步(&B)", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, Rect::fromSize(x, y, kButtonWidth, kButtonHeight), this,
-                 ID_WIZBACK);
+    const int cancelX = width - kMargin - kButtonWidth;
+    const int nextX = cancelX - kButtonWidth - kGap;
+    const int backX = nextX - kButtonWidth;
+    back_.create(L"< 上一步(&B)", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, Rect::fromSize(backX, y, kButtonWidth, kButtonHeight),
+                 this, ID_WIZBACK);
+    next_.create(L"下一步(&N) >", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, Rect::fromSize(nextX, y, kButtonWidth, kButtonHeight),
+                 this, ID_WIZNEXT);
+    finish_.create(L"完成", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, Rect::fromSize(nextX, y, kButtonWidth, kButtonHeight), this, ID_WIZFINISH);
+    cancel_.create(L"取消", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, Rect::fromSize(cancelX, y, kButtonWidth, kButtonHeight), this,
+                   IDCANCEL);
     for (Button* b : {&cancel_, &next_, &finish_, &back_}) b->setFont(font());
     setWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
     return true;
@@ -236,6 +248,7 @@ void PropertySheet::endDialog(int result) {
 bool PropertySheet::PreTranslateMessage(Message& m) {
     if (!handle() || !m.window || (m.window != handle() && !m.window->isDescendantOf(handle()))) return false;
     if (m.id != WM_KEYDOWN) return false;
+    if (navigateByKey(*this, m)) return true;
     Desktop& d = desktop();
     WindowHandle f = d.focus();
     const std::uint32_t code = f ? static_cast<std::uint32_t>(d.send(f, WM_GETDLGCODE, m.wParam, 0)) : 0u;

@@ -3,7 +3,9 @@
 // when it becomes active, and the page hooks. Next asks the page (OnWizardNext: 0 goes to the next
 // position, -1 stays, a template id jumps to that page); a page refusing OnSetActive is passed over
 // in the direction of travel. Back goes to the previous position, as the classic wizard does, unless
-// the sheet is told to retrace the path the user came (setBackFollowsPath).
+// the sheet is told to retrace the path the user came (setBackFollowsPath). The sheet handles the
+// dialog keys for its pages: Enter and Esc press its buttons, Tab goes through the page's tab stops
+// and on to Back, Next or Finish and Cancel, the arrow keys move within a group of the page.
 
 #include <string>
 #include <vector>
@@ -24,7 +26,9 @@ public:
     std::wstring caption() const;
 
     // ---- override points
-    virtual bool OnSetActive();       // false: pass this page over
+    // false: pass this page over. By default shows the members again (updateData(false)) on every
+    // activation but the first, which the page's initialisation has done.
+    virtual bool OnSetActive();
     virtual bool OnKillActive();      // false: stay (takes the controls by default)
     virtual LResult OnWizardNext();   // 0 next page, -1 stay, a template id: that page
     virtual LResult OnWizardBack();   // 0 previous page, -1 stay, a template id: that page
@@ -40,6 +44,7 @@ private:
     bool createPage(PropertySheet& sheet);
     PropertySheet* sheet_ = nullptr;
     std::wstring caption_;
+    bool firstSetActive_ = true;
 };
 
 class PropertySheet : public Window {

@@ -69,8 +69,22 @@ int Services::messageBox(WindowHandle owner, std::wstring_view text, std::wstrin
     record.text = std::wstring(text);
     record.caption = std::wstring(caption);
     record.type = type;
-    record.answer = answerFor(record);
+    // A message box is a modal window: it takes the focus while it is open (the field that had it
+    // hears that it lost it, and may answer with a box of its own) and gives it back when it closes.
+    Desktop& d = desktop();
+    const WindowHandle focused = d.focus();
+    if (focused) d.setFocus(nullptr);
+    const auto giveBack = [&] {
+        if (focused && !d.focus() && d.isAlive(focused) && focused->isVisible() && focused->isEnabled()) d.setFocus(focused);
+    };
+    try {
+        record.answer = answerFor(record);
+    } catch (...) {
+        giveBack();
+        throw;
+    }
     messageBoxes_.push_back(record);
+    giveBack();
     return record.answer;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's services: message boxes, file dialogs, help requests and opening a file with the
 // desktop's application for it. Headless, each is recorded and answered by policy or by the answers
-// a test queued; the GUI installs handlers that show the real thing. Nothing runs a shell.
+// a test queued; the GUI installs handlers that show the real thing. Nothing runs a shell. A message
+// box takes the focus while it is open and gives it back when it closes, as a modal window does.
 
 #include <cstdint>
 #include <deque>

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "host/ui/desktop.h"
+#include "host/ui/edit.h"
 #include "host/ui/ids.h"
 #include "host/ui/painter.h"
 
@@ -13,7 +14,15 @@ namespace host::ui {
 
 using namespace ids;
 
+UpDownBehavior::~UpDownBehavior() { releaseBuddy(); }
+
+void UpDownBehavior::releaseBuddy() {
+    if (buddy && desktop().isAlive(buddy)) std::erase(buddy->hooks, this);
+    buddy = nullptr;
+}
+
 void UpDownBehavior::created(NativeWindow& self) {
+    self_ = &self;
     // The classic control starts with range 100 (bottom) .. 0 (top).
     lower = 100;
     upper = 0;
@@ -29,8 +38,11 @@ void UpDownBehavior::created(NativeWindow& self) {
 }
 
 void UpDownBehavior::attachBuddy(NativeWindow& self, NativeWindow* b) {
+    releaseBuddy();
     buddy = b;
-    if (!buddy || !(self.style & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT))) return;
+    if (!buddy) return;
+    buddy->hooks.insert(buddy->hooks.begin(), this);
+    if (!(self.style & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT))) return;
     // The spin sits against the buddy's edge and the buddy gives up that width.
     const int w = self.rect.width() > 0 ? self.rect.width() : 16;
     Rect br = buddy->rect;
@@ -64,8 +76,23 @@ void UpDownBehavior::showInBuddy(NativeWindow& self) {
     desktop().send(buddy, WM_SETTEXT, 0, reinterpret_cast<LParam>(text.c_str()));
 }
 
+std::optional<int> UpDownBehavior::buddyValue(const NativeWindow& self) const {
+    if (!buddy || !(self.style & UDS_SETBUDDYINT) || !desktop().isAlive(buddy)) return std::nullopt;
+    std::wstring t;
+    for (wchar_t c : buddy->text)
+        if (c != L',') t += c;
+    wchar_t* end = nullptr;
+    const long v = std::wcstol(t.c_str(), &end, base == 16 ? 16 : 10);
+    if (end == t.c_str() || *end != 0) return std::nullopt;
+    const int lo = std::min(lower, upper), hi = std::max(lower, upper);
+    if (v < lo || v > hi) return std::nullopt;
+    return static_cast<int>(v);
+}
+
 void UpDownBehavior::step(NativeWindow& self, int steps) {
     Desktop& d = desktop();
+    // As the classic control does, a step starts from the number the user typed into the buddy.
+    if (const auto typed = buddyValue(self)) pos = *typed;
     UpDownNotify n;
     n.pos = pos;
     // The up arrow moves toward upper, whichever way the range runs.
@@ -91,11 +118,27 @@ LResult UpDownBehavior::defaultProc(NativeWindow& self, const Message& m) {
         const Point p = pointFromLParam(m.lParam);
         const Size s = self.clientSize();
         const bool up = (self.style & UDS_HORZ) ? p.x >= s.cx / 2 : p.y < s.cy / 2;
+        Desktop& d = desktop();
+        if (buddy && d.isAlive(buddy) && buddy->behaviorAs<EditBehavior>()) {
+            d.setFocus(buddy);
+            if (!d.isAlive(&self)) return 0;
+        }
         step(self, up ? 1 : -1);
         return 0;
     }
+    case WM_NCDESTROY:
+        releaseBuddy();
+        return WindowBehavior::defaultProc(self, m);
     default: return WindowBehavior::defaultProc(self, m);
     }
+}
+
+bool UpDownBehavior::hookMessage(NativeWindow&, const Message& m, LResult& result) {
+    if (m.id != WM_KEYDOWN || (m.wParam != VK_UP && m.wParam != VK_DOWN)) return false;
+    if (!self_ || !(self_->style & UDS_ARROWKEYS) || !desktop().isAlive(self_)) return false;
+    step(*self_, m.wParam == VK_UP ? 1 : -1);
+    result = 0;
+    return true;
 }
 
 void UpDownBehavior::paint(NativeWindow& self, Painter& p) {
@@ -147,18 +190,7 @@ int UpDown::setPos(int p) {
 int UpDown::pos() const {
     auto* s = state();
     if (!s) return 0;
-    if (s->buddy && (style() & UDS_SETBUDDYINT) && desktop().isAlive(s->buddy)) {
-        std::wstring t;
-        for (wchar_t c : s->buddy->text)
-            if (c != L',') t += c;
-        wchar_t* end = nullptr;
-        const long v = std::wcstol(t.c_str(), &end, s->base == 16 ? 16 : 10);
-        if (end != t.c_str()) {
-            const int lo = std::min(s->lower, s->upper), hi = std::max(s->lower, s->upper);
-            s->pos = std::clamp(static_cast<int>(v), lo, hi);
-        }
-    }
-    return s->pos;
+    return s->buddyValue(*handle()).value_or(s->pos);
 }
 
 int UpDown::setBase(int b) {

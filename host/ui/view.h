@@ -15,6 +15,7 @@ enum class Change {
     Enabled,
     Font,
     Content,     // a control's own state: items, selection, check, position, columns...
+    ZOrder,      // place among its siblings (for a dialog's controls, the tab order)
     Focus,
     Invalidated, // wants repainting
 };

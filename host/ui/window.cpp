@@ -135,26 +135,60 @@ bool Window::isChild(const Window* descendant) const {
 Window* Window::nextDlgTabItem(Window* from, bool previous) const {
     if (!hwnd_) return nullptr;
     // Tab stops in order; a child dialog that is a control of its parent (DS_CONTROL or
-    // WS_EX_CONTROLPARENT) lends its own tab stops in its place.
+    // WS_EX_CONTROLPARENT) lends its own tab stops in its place. The search starts where from
+    // stands in that order, whether or not it is a tab stop itself (a radio button reached by the
+    // arrow keys is not).
+    NativeWindow* start = from ? from->hwnd_ : nullptr;
     std::vector<NativeWindow*> stops;
+    std::optional<std::size_t> at;  // stops before from's place
+    bool fromIsStop = false;
     std::function<void(NativeWindow*)> collect = [&](NativeWindow* parent) {
         for (auto& c : parent->children) {
-            if (c->destroyed || !c->ownVisible() || !c->ownEnabled()) continue;
+            if (c->destroyed) continue;
+            const bool holdsFrom = start && (c.get() == start || start->isDescendantOf(c.get()));
+            const bool usable = c->ownVisible() && c->ownEnabled();
             const bool controlParent = (c->exStyle & WS_EX_CONTROLPARENT) ||
                                        ((c->style & DS_CONTROL) && c->behaviorAs<DialogBehavior>() && (c->style & WS_CHILD));
-            if (controlParent) collect(c.get());
-            else if (c->style & WS_TABSTOP) stops.push_back(c.get());
+            if (usable && controlParent) {
+                if (c.get() == start && !at) at = stops.size();
+                collect(c.get());
+                continue;
+            }
+            const bool stop = usable && (c->style & WS_TABSTOP);
+            if (holdsFrom && !at) {
+                at = stops.size();
+                fromIsStop = stop;
+            }
+            if (stop) stops.push_back(c.get());
         }
     };
     collect(hwnd_);
     if (stops.empty()) return nullptr;
-    std::size_t at = stops.size();
-    for (std::size_t i = 0; i < stops.size(); ++i)
-        if (from && (stops[i] == from->hwnd_ || (from->hwnd_ && from->hwnd_->isDescendantOf(stops[i])))) at = i;
+    const std::size_t n = stops.size();
     std::size_t next;
-    if (at == stops.size()) next = previous ? stops.size() - 1 : 0;
-    else next = previous ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
+    if (!at) next = previous ? n - 1 : 0;
+    else if (fromIsStop) next = previous ? (*at + n - 1) % n : (*at + 1) % n;
+    else next = previous ? (*at + n - 1) % n : *at % n;
     return fromHandle(stops[next]);
+}
+
+Window* Window::nextDlgGroupItem(Window* from, bool previous) const {
+    if (!hwnd_ || !from || !from->hwnd_ || !from->hwnd_->isDescendantOf(hwnd_)) return nullptr;
+    const auto& siblings = from->hwnd_->parent->children;
+    const std::size_t n = siblings.size();
+    std::size_t at = 0;
+    while (at < n && siblings[at].get() != from->hwnd_) ++at;
+    if (at == n) return nullptr;
+    std::size_t first = at;
+    while (first > 0 && !(siblings[first]->style & WS_GROUP)) --first;
+    std::size_t end = at + 1;
+    while (end < n && !(siblings[end]->style & WS_GROUP)) ++end;
+    const std::size_t size = end - first;
+    for (std::size_t k = 1; k < size; ++k) {
+        const NativeWindow* c = siblings[first + (at - first + (previous ? size - k : k)) % size].get();
+        if (!c->destroyed && c->ownVisible() && c->ownEnabled()) return fromHandle(const_cast<NativeWindow*>(c));
+    }
+    return from;
 }
 
 // ---- state
@@ -284,8 +318,19 @@ void Window::moveWindow(const Rect& rect, bool repaint) {
     }
 }
 
-bool Window::setWindowPos(const Window*, int x, int y, int cx, int cy, std::uint32_t flags) {
+const Window Window::wndTop;
+const Window Window::wndBottom;
+
+bool Window::setWindowPos(const Window* insertAfter, int x, int y, int cx, int cy, std::uint32_t flags) {
     if (!hwnd_) return false;
+    if (!(flags & SWP_NOZORDER)) {
+        using Place = Desktop::ZPlace;
+        Desktop& d = desktop();
+        if (insertAfter == &wndBottom) d.restack(hwnd_, Place::Bottom);
+        else if (!insertAfter || insertAfter == &wndTop) d.restack(hwnd_, Place::Top);
+        else d.restack(hwnd_, Place::After, insertAfter->handle());
+        if (!hwnd_) return false;
+    }
     const Rect old = hwnd_->rect;
     Rect r = old;
     if (!(flags & SWP_NOMOVE)) r = r.movedTo(x, y);

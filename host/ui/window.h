@@ -62,7 +62,12 @@ public:
     Window* dlgItem(int id) const;
     template <class T> T* dlgItemAs(int id) const { return dynamic_cast<T*>(dlgItem(id)); }
     bool isChild(const Window* descendant) const;
+    // The tab stop after (or before) from in z-order, round the end; the first (or last) for null.
     Window* nextDlgTabItem(Window* from, bool previous = false) const;
+    // The visible, enabled control after (or before) from within its group, round the group's end
+    // (from itself when it is alone): from the nearest sibling with WS_GROUP at or before it to
+    // before the next one with WS_GROUP.
+    Window* nextDlgGroupItem(Window* from, bool previous = false) const;
 
     // ---- state
     std::wstring text() const;
@@ -89,7 +94,12 @@ public:
     // rect in parent client coordinates for a child, screen coordinates otherwise.
     void moveWindow(const Rect& rect, bool repaint = true);
     void moveWindow(int x, int y, int cx, int cy, bool repaint = true) { moveWindow(Rect::fromSize(x, y, cx, cy), repaint); }
+    // Without SWP_NOZORDER the window goes right below insertAfter (a sibling), to the top (null or
+    // &wndTop) or to the bottom (&wndBottom) of its siblings; a dialog's tab order follows.
     bool setWindowPos(const Window* insertAfter, int x, int y, int cx, int cy, std::uint32_t flags);
+    // The places setWindowPos takes besides a sibling, under the names dialog code uses.
+    static const Window wndTop;
+    static const Window wndBottom;
     Point clientToScreen(Point p) const;
     Rect clientToScreen(const Rect& r) const;
     Point screenToClient(Point p) const;

@@ -158,6 +158,27 @@ TEST_F(ControlsTest, ComboSelectionFromCodeIsSilentAndAUserPickNotifiesInOrder) 
     EXPECT_THROW(user::pick(combo, 5), UserActionError);
 }
 
+TEST_F(ControlsTest, SelectingNothingInCodeClearsTheComboText) {
+    struct Case {
+        std::uint32_t style;
+        int index;  // -1, or one past the last entry
+    };
+    const Case cases[] = {{CBS_DROPDOWN, -1}, {CBS_DROPDOWN, 3}, {CBS_DROPDOWNLIST, -1}, {CBS_DROPDOWNLIST, 3}};
+    int id = 20;
+    for (const Case& c : cases) {
+        ComboBox combo;
+        ASSERT_TRUE(combo.create(WS_CHILD | WS_VISIBLE | c.style, {10, 10, 150, 200}, &parent, ++id));
+        for (auto t : {L"4.5", L"6", L"7.5"}) combo.addString(t);
+        user::pick(combo, 1);
+        if (c.style == CBS_DROPDOWN) user::typeInto(combo, L"5.25");
+        parent.log.clear();
+        EXPECT_EQ(combo.setCurSel(c.index), CB_ERR);
+        EXPECT_EQ(combo.curSel(), -1) << "style " << c.style << ", index " << c.index;
+        EXPECT_EQ(combo.text(), L"") << "style " << c.style << ", index " << c.index;
+        EXPECT_TRUE(parent.log.empty()) << "code changed it: nobody is told";
+    }
+}
+
 TEST_F(ControlsTest, TimersFireOnlyWhenTimeIsAdvancedAndAsOftenAsTheyFallDue) {
     parent.setTimer(10000, 500);
     parent.setTimer(7, 300);
@@ -227,7 +248,7 @@ TEST_F(ControlsTest, UpDownStepsItsBuddyWithWrapAndAsksTheParentFirst) {
     parent.log.clear();
     user::spin(spin, 1);
     EXPECT_EQ(spin.pos(), 1) << "wraps past the top";
-    EXPECT_EQ(parent.changes(), (Log{"61:UDN_DELTAPOS", "60:EN_CHANGE"}));
+    EXPECT_EQ(parent.changes(), (Log{"60:EN_SETFOCUS", "61:UDN_DELTAPOS", "60:EN_CHANGE"}));
     buddy.setText(L"2");
     EXPECT_EQ(spin.pos(), 2) << "read back from the buddy";
 
@@ -239,6 +260,60 @@ TEST_F(ControlsTest, UpDownStepsItsBuddyWithWrapAndAsksTheParentFirst) {
     bar.stepIt();
     EXPECT_EQ(bar.stepIt(), 20);
     EXPECT_EQ(bar.pos(), 5) << "stepping past the end starts again";
+}
+
+TEST_F(ControlsTest, ASpinStepsFromTheNumberTypedIntoItsBuddyAndClicksFocusTheBuddy) {
+    Edit other, buddy;
+    UpDown spin;
+    ASSERT_TRUE(other.create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, {10, 40, 80, 60}, &parent, 70));
+    ASSERT_TRUE(buddy.create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_NUMBER, {10, 10, 80, 30}, &parent, 71));
+    ASSERT_TRUE(spin.create(WS_CHILD | WS_VISIBLE | UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_WRAP,
+                            {0, 0, 16, 20}, &parent, 72));
+    spin.setRange(0, 7);
+    user::typeInto(buddy, L"5");
+    user::focus(other);
+    parent.log.clear();
+    user::spin(spin, 1);
+    EXPECT_EQ(buddy.text(), L"6") << "one step up from the typed 5";
+    EXPECT_EQ(Window::focus(), &buddy);
+    EXPECT_EQ(parent.changes(), (Log{"70:EN_KILLFOCUS", "71:EN_SETFOCUS", "72:UDN_DELTAPOS", "71:EN_CHANGE"}));
+
+    // Reading the position leaves it as it was: a text that is no number in the range shows the
+    // position the spin last had, and stepping goes on from there.
+    spin.setPos(2);
+    buddy.setText(L"4");
+    EXPECT_EQ(spin.pos(), 4);
+    for (const wchar_t* text : {L"9", L"x"}) {
+        buddy.setText(text);
+        EXPECT_EQ(spin.pos(), 2) << "with \"" << text << "\" in the field";
+    }
+    user::spin(spin, -1);
+    EXPECT_EQ(buddy.text(), L"1");
+}
+
+TEST_F(ControlsTest, ArrowKeysInTheBuddyStepOnlyWhenTheSpinAsksForThem) {
+    struct Case {
+        std::uint32_t style;
+        std::wstring afterUp, afterDown;
+    };
+    const Case cases[] = {
+        {UDS_ARROWKEYS, L"0", L"7"},  // 7 wraps up to 0 and back down to 7
+        {0, L"7", L"7"},
+    };
+    int id = 80;
+    for (const Case& c : cases) {
+        Edit buddy;
+        UpDown spin;
+        ASSERT_TRUE(buddy.create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, {10, 10, 80, 30}, &parent, ++id));
+        ASSERT_TRUE(spin.create(WS_CHILD | WS_VISIBLE | UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_WRAP | c.style, {0, 0, 16, 20},
+                                &parent, ++id));
+        spin.setRange(0, 7);
+        user::typeInto(buddy, L"7");
+        user::pressKey(VK_UP);
+        EXPECT_EQ(buddy.text(), c.afterUp) << "style " << c.style;
+        user::pressKey(VK_DOWN);
+        EXPECT_EQ(buddy.text(), c.afterDown) << "style " << c.style;
+    }
 }
 
 TEST_F(ControlsTest, ToolTipShowsAfterTheMouseRestsOnATool) {

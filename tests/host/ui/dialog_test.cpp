@@ -188,6 +188,68 @@ TEST_F(DialogTest, TheTemplateGivesPixelsLabelsPictureAndFocus) {
     EXPECT_EQ(dlg.defId(), IDOK);
 }
 
+TEST_F(DialogTest, TabFollowsTheZOrderThatSetWindowPosChanges) {
+    CWidthDlg dlg;
+    open(dlg);
+    CWnd& name = item(dlg, IDC_EDIT_NAME);
+    CWnd& left = item(dlg, IDC_EDIT_LEFT);
+    CWnd& right = item(dlg, IDC_EDIT_RIGHT);
+    const auto tabFrom = [&](CWnd& from) {
+        user::focus(from);
+        user::pressKey(VK_TAB);
+        return CWnd::focus()->id();
+    };
+    const auto order = [&] {
+        std::vector<int> ids;
+        for (CWnd* c : dlg.children()) ids.push_back(c->id());
+        return ids;
+    };
+    const std::vector<int> asMade = order();
+
+    const CRect before = right.rectInParent();
+    right.setWindowPos(&name, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(right.rectInParent(), before);
+    EXPECT_EQ(order().at(1), IDC_EDIT_RIGHT) << "right below the name field";
+    EXPECT_EQ(tabFrom(name), IDC_EDIT_RIGHT);
+    EXPECT_EQ(tabFrom(right), IDC_EDIT_LEFT);
+
+    left.setWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(dlg.nextDlgTabItem(nullptr), &left);
+    left.setWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(order().back(), IDC_EDIT_LEFT);
+    EXPECT_EQ(tabFrom(left), IDC_EDIT_NAME) << "from the bottom the tab wraps to the top";
+    name.setWindowPos(&right, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(name.rectInParent().topLeft(), (CPoint{5, 5}));
+    EXPECT_EQ(order().front(), IDC_EDIT_NAME) << "SWP_NOZORDER keeps the place";
+    EXPECT_NE(order(), asMade);
+}
+
+TEST_F(DialogTest, ArrowKeysChooseWithinTheRadioGroupAndTabGoesOnFromThere) {
+    CWidthDlg dlg;
+    open(dlg);
+    user::click(item(dlg, IDC_RADIO_NEAR));
+    user::pressKey(VK_DOWN);
+    EXPECT_EQ(CWnd::focus(), &item(dlg, IDC_RADIO_FAR));
+    dlg.updateData(TRUE);
+    EXPECT_EQ(dlg.m_nTerm, 1);
+    user::pressKey(VK_UP);
+    EXPECT_EQ(CWnd::focus(), &item(dlg, IDC_RADIO_NEAR));
+    dlg.updateData(TRUE);
+    EXPECT_EQ(dlg.m_nTerm, 0);
+    user::pressKey(VK_DOWN);
+    user::pressKey(VK_TAB);
+    EXPECT_EQ(CWnd::focus(), &item(dlg, IDOK)) << "the next tab stop after the radio button, not the first";
+    user::pressKey(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(CWnd::focus(), &item(dlg, IDC_CHK_RED));
+    // The check box's group begins at the label "右:" and ends before the radio buttons.
+    user::pressKey(VK_UP);
+    EXPECT_EQ(CWnd::focus(), &item(dlg, IDC_CMB_BOARD));
+    user::focus(item(dlg, IDC_CHK_RED));
+    user::pressKey(VK_DOWN);
+    EXPECT_EQ(CWnd::focus(), &item(dlg, IDC_EDIT_RIGHT)) << "round the end of the group, past the label";
+    EXPECT_EQ(dynamic_cast<CButton&>(item(dlg, IDC_CHK_RED)).check(), BST_UNCHECKED) << "only radio buttons check themselves";
+}
+
 TEST_F(DialogTest, ItsPaintingIsRecordedWithColourFontAndClip) {
     CWidthDlg dlg;
     open(dlg);

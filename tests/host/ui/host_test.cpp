@@ -39,6 +39,49 @@ TEST_F(HostTest, MessageBoxesAreRecordedAndAnsweredByQueueOrPolicy) {
     EXPECT_THROW(host::ui::messageBox(L"unexpected"), UndrivenModalError);
 }
 
+// A panel that writes down its fields' focus notifications, and when message boxes open.
+class CFocusLog : public CWnd {
+public:
+    std::vector<std::string> log;
+    bool OnCommand(WPARAM w, LPARAM l) override {
+        if (HIWORD(w) == EN_SETFOCUS) log.push_back(std::to_string(LOWORD(w)) + ":setfocus");
+        if (HIWORD(w) == EN_KILLFOCUS) log.push_back(std::to_string(LOWORD(w)) + ":killfocus");
+        return CWnd::OnCommand(w, l);
+    }
+};
+
+TEST_F(HostTest, AMessageBoxTakesTheFocusFromTheFieldAndGivesItBackWhenItCloses) {
+    CFocusLog panel;
+    ASSERT_TRUE(panel.create(L"Window", L"", WS_POPUP | WS_VISIBLE, {100, 100, 400, 300}, nullptr, 0));
+    CEdit field;
+    ASSERT_TRUE(field.create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, {10, 10, 100, 30}, &panel, 7));
+    user::focus(field);
+    panel.log.clear();
+    Services& s = desktop().services();
+    s.messageBoxHandler = [&](const MessageBoxRecord& box) {
+        panel.log.push_back(CWnd::focus() ? "box over a focused window" : "box");
+        if (box.text == L"外") host::ui::messageBox(L"内");  // a box opened from a box
+        return IDOK;
+    };
+    field.messageBox(L"外");
+    EXPECT_EQ(panel.log, (std::vector<std::string>{"7:killfocus", "box", "box", "7:setfocus"}));
+    EXPECT_EQ(CWnd::focus(), &field);
+
+    // A box that fails still gives the focus back; one over a field hidden meanwhile does not.
+    s.messageBoxHandler = nullptr;
+    s.setMessageBoxPolicy(Services::Policy::Fail);
+    EXPECT_THROW(field.messageBox(L"unexpected"), UndrivenModalError);
+    EXPECT_EQ(CWnd::focus(), &field);
+    s.messageBoxHandler = [&](const MessageBoxRecord&) {
+        field.showWindow(SW_HIDE);
+        return IDOK;
+    };
+    panel.log.clear();
+    field.messageBox(L"隐藏");
+    EXPECT_EQ(CWnd::focus(), nullptr);
+    EXPECT_EQ(panel.log, (std::vector<std::string>{"7:killfocus"}));
+}
+
 TEST_F(HostTest, FileDialogsAddTheDefaultExtensionAndAskBeforeOverwriting) {
     const auto dir = std::filesystem::temp_directory_path() / "rdui_ui_file_dialog";
     std::filesystem::create_directories(dir);

@@ -51,6 +51,7 @@ inline constexpr const char* kIds = R"rc(// ids shared by the code and the scrip
 #define IDC_GRID         1010
 #define IDC_NOTES        1011
 #define IDC_CMB_NAME     1012
+#define IDC_EDIT_PARALLEL 1013
 #define IDB_ROADBK1      201
 #define IDR_MENU_GRID    301
 #define ID_DELETE_ROW    32771
@@ -136,6 +137,7 @@ CAPTION "误差、模糊计算设定"
 FONT 8, "MS Shell Dlg"
 BEGIN
     EDITTEXT IDC_EDIT_TOL,7,7,80,14,ES_AUTOHSCROLL
+    EDITTEXT IDC_EDIT_PARALLEL,7,25,80,14,ES_AUTOHSCROLL
 END
 IDD_PAGE_RUN DIALOG 0, 0, 220, 110
 STYLE WS_CHILD | WS_CAPTION

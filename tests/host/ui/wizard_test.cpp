@@ -11,7 +11,7 @@ using namespace host::ui;
 namespace {
 
 enum { IDD_PAGE_INTRO = 111, IDD_PAGE_OBJECT, IDD_PAGE_MODE, IDD_PAGE_FILTER, IDD_PAGE_TOL, IDD_PAGE_RUN };
-enum { IDC_RADIO_NEAR = 1006, IDC_RADIO_FAR = 1007, IDC_EDIT_TOL = 1009 };
+enum { IDC_RADIO_NEAR = 1006, IDC_RADIO_FAR = 1007, IDC_EDIT_TOL = 1009, IDC_EDIT_PARALLEL = 1013 };
 
 class CStepPage : public CPropertyPage {
 public:
@@ -20,10 +20,17 @@ public:
         ++activations;
         if (skip) return false;
         if (buttons_) sheet()->setWizardButtons(buttons_);
-        return true;
+        return CPropertyPage::OnSetActive();
+    }
+    // Writes down the clicks and focus notifications of the page's controls, as "id:what".
+    bool OnCommand(WPARAM w, LPARAM l) override {
+        const char* what = HIWORD(w) == BN_CLICKED ? "click" : HIWORD(w) == EN_SETFOCUS ? "setfocus" : HIWORD(w) == EN_KILLFOCUS ? "killfocus" : nullptr;
+        if (what) log.push_back(std::to_string(LOWORD(w)) + ":" + what);
+        return CPropertyPage::OnCommand(w, l);
     }
     int activations = 0;
     bool skip = false;
+    std::vector<std::string> log;
 
 private:
     DWORD buttons_;
@@ -45,11 +52,36 @@ class CTolerancePage : public CStepPage {
 public:
     CTolerancePage() : CStepPage(IDD_PAGE_TOL, PSWIZB_BACK | PSWIZB_NEXT) {}
     double m_dMaxDistTol = 0.001;
+    double m_dMaxParallel = 0.001;
+    bool checkOnLeave = false;  // takes both fields whenever the user leaves one
+    int shown = 0;  // exchanges into the controls
     void DoDataExchange(CDataExchange* pDX) override {
+        if (!pDX->saveAndValidate()) ++shown;
         DDX_Text(pDX, IDC_EDIT_TOL, m_dMaxDistTol);
         DDV_MinMaxDouble(pDX, m_dMaxDistTol, 0.000001, 10);
+        DDX_Text(pDX, IDC_EDIT_PARALLEL, m_dMaxParallel);
+        DDV_MinMaxDouble(pDX, m_dMaxParallel, 0.0000001, 1);
     }
+
+protected:
+    // A refused value moves the focus back, which leaves the other field: checking that again
+    // would answer the user twice.
+    void OnKillfocusField() {
+        if (!checkOnLeave || checking_) return;
+        checking_ = true;
+        updateData(TRUE);
+        checking_ = false;
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool checking_ = false;
 };
+
+BEGIN_MESSAGE_MAP(CTolerancePage, CStepPage)
+    ON_EN_KILLFOCUS(IDC_EDIT_TOL, &CTolerancePage::OnKillfocusField)
+    ON_EN_KILLFOCUS(IDC_EDIT_PARALLEL, &CTolerancePage::OnKillfocusField)
+END_MESSAGE_MAP()
 
 struct Wizard {
     CStepPage intro{IDD_PAGE_INTRO, PSWIZB_NEXT};
@@ -153,6 +185,91 @@ TEST_F(WizardTest, LeavingAPageTakesItsControlsAndARefusedValueKeepsTheUserThere
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].text, L"请输入一个介于 1e-06 和 10 之间的数字。");
     EXPECT_EQ(boxes[2].text, L"请输入一个数字。");
+}
+
+TEST_F(WizardTest, APageShownAgainShowsItsMembersAsTheyAreThen) {
+    Wizard w;
+    w.sheet.setActivePage(4);
+    desktop().onNextModal([&](CWnd&) {
+        CWnd& tol = *w.tolerance.dlgItem(IDC_EDIT_TOL);
+        EXPECT_EQ(w.tolerance.shown, 1) << "the page's initialisation showed the members, the first activation not again";
+        user::typeInto(tol, L"0.5");
+        user::click(w.button(ID_WIZNEXT));
+        ASSERT_EQ(w.sheet.activePage(), &w.run);
+        EXPECT_DOUBLE_EQ(w.tolerance.m_dMaxDistTol, 0.5);
+        w.tolerance.m_dMaxDistTol = 2.5;  // changed while the page was hidden
+        user::click(w.button(ID_WIZBACK));
+        EXPECT_EQ(tol.text(), L"2.5");
+        EXPECT_EQ(w.tolerance.shown, 2);
+        user::pressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(w.sheet.doModal(), IDCANCEL);
+}
+
+TEST_F(WizardTest, TabWalksThePageAndTheSheetButtonsAndAFieldIsCheckedWhenTheUserLeavesIt) {
+    Wizard w;
+    w.tolerance.checkOnLeave = true;
+    w.sheet.setActivePage(4);
+    desktop().onNextModal([&](CWnd&) {
+        CWnd& tol = *w.tolerance.dlgItem(IDC_EDIT_TOL);
+        ASSERT_EQ(CWnd::focus(), &tol);
+        std::vector<int> walk;
+        for (int i = 0; i < 5; ++i) {
+            user::pressKey(VK_TAB);
+            walk.push_back(CWnd::focus()->id());
+        }
+        EXPECT_EQ(walk, (std::vector<int>{IDC_EDIT_PARALLEL, ID_WIZBACK, ID_WIZNEXT, IDCANCEL, IDC_EDIT_TOL}));
+        user::pressKey(VK_TAB, {VK_SHIFT});
+        EXPECT_EQ(CWnd::focus()->id(), IDCANCEL);
+        user::pressKey(VK_TAB);
+        ASSERT_EQ(CWnd::focus(), &tol);
+
+        w.tolerance.log.clear();
+        user::typeInto(tol, L"10.5");
+        user::answerNextMessageBox(IDOK);
+        user::pressKey(VK_TAB);
+        EXPECT_EQ(CWnd::focus(), &tol) << "refused: the user is back in the field";
+        ASSERT_EQ(desktop().services().messageBoxes().size(), 1u);
+        EXPECT_EQ(desktop().services().messageBoxes()[0].text, L"请输入一个介于 1e-06 和 10 之间的数字。");
+        // The message box took the focus from the field being entered and gave it back (the page's
+        // guard kept that field from being checked too); then the refusal put the user back.
+        EXPECT_EQ(w.tolerance.log, (std::vector<std::string>{"1009:killfocus", "1013:killfocus", "1013:setfocus", "1013:killfocus",
+                                                             "1009:setfocus"}));
+        user::typeInto(tol, L"2");
+        user::pressKey(VK_TAB);
+        EXPECT_EQ(CWnd::focus()->id(), IDC_EDIT_PARALLEL);
+        EXPECT_DOUBLE_EQ(w.tolerance.m_dMaxDistTol, 2.0);
+        user::pressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(w.sheet.doModal(), IDCANCEL);
+}
+
+TEST_F(WizardTest, ArrowKeysMoveWithinARadioGroupAndCheckTheButtonTheyReach) {
+    Wizard w;
+    w.sheet.setActivePage(2);
+    desktop().onNextModal([&](CWnd&) {
+        auto& near = dynamic_cast<CButton&>(*w.mode.dlgItem(IDC_RADIO_NEAR));
+        auto& far = dynamic_cast<CButton&>(*w.mode.dlgItem(IDC_RADIO_FAR));
+        user::click(near);
+        const struct {
+            UINT key;
+            CButton* reached;
+        } steps[] = {{VK_DOWN, &far}, {VK_RIGHT, &near}, {VK_UP, &far}, {VK_LEFT, &near}};  // round the group
+        for (const auto& step : steps) {
+            w.mode.log.clear();
+            user::pressKey(step.key);
+            CButton* other = step.reached == &near ? &far : &near;
+            EXPECT_EQ(CWnd::focus(), step.reached) << "key " << step.key;
+            EXPECT_EQ(step.reached->check(), BST_CHECKED) << "key " << step.key;
+            EXPECT_EQ(other->check(), BST_UNCHECKED) << "key " << step.key;
+            EXPECT_EQ(w.mode.log, (std::vector<std::string>{std::to_string(step.reached->id()) + ":click"})) << "key " << step.key;
+        }
+        user::pressKey(VK_DOWN);
+        user::pressKey(VK_RETURN);
+        EXPECT_EQ(w.sheet.activePage(), &w.filter) << "Next with the second mode chosen by key";
+        user::pressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(w.sheet.doModal(), IDCANCEL);
 }
 
 }  // namespace

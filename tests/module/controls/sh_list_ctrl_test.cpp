@@ -476,15 +476,26 @@ TEST_F(SHListCtrlTest, NumericModeValidatesTextsAndReportsOnlyRangeAndNumberErro
     }
     EXPECT_TRUE(desktop().services().messageBoxes().empty()) << "silent unless asked";
 
-    field->SetReportErrors(true);
-    field->setText(L"500");
-    answerMessageBox();
-    EXPECT_EQ(field->Validate(), 1);
-    field->setText(L"-.");
-    EXPECT_EQ(field->Validate(), 4);
-    answerMessageBox();
-    EXPECT_EQ(field->Validate(L"abc"), 2);
-    EXPECT_EQ(field->Validate(L"-"), 3);
+    // Reported, each validation answers the same; a box that opens takes the focus, and the field,
+    // having lost it, ends its edit and goes.
+    struct Reported {
+        const wchar_t* own;    // the field's own text, or
+        const wchar_t* given;  // a text given to validate
+        int code;
+        bool boxed;
+    };
+    const Reported reported[] = {
+        {L"500", nullptr, 1, true}, {L"-.", nullptr, 4, false}, {nullptr, L"abc", 2, true}, {nullptr, L"-", 3, false}};
+    for (const Reported& r : reported) {
+        field = dlg.m_grid.EditCell(0, 1);
+        ASSERT_NE(field, nullptr);
+        field->SetRange(-10.0f, 100.0f);
+        field->SetReportErrors(true);
+        if (r.own) field->setText(r.own);
+        if (r.boxed) answerMessageBox();
+        EXPECT_EQ(r.own ? field->Validate() : field->Validate(r.given), r.code);
+        EXPECT_EQ(FindCellEditor(dlg.m_grid) == nullptr, r.boxed) << "code " << r.code;
+    }
     const auto& boxes = desktop().services().messageBoxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, L"Given value is out of range.\n");
