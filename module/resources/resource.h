@@ -34,3 +34,11 @@
 // ---- road attributes (CDlgRoadAttrDepoly)
 #define IDD_ROADATTR 220
 #define IDC_ROADATTR_LIST 2201
+
+// ---- red-line width input (CInputRedWidthDlg)
+#define IDD_INPUTREDWIDTH 300
+#define IDC_REDWIDTH_EDIT 3001
+
+// ---- road description (CRoadHdmDescDlg)
+#define IDD_ROADHDMDESC 310
+#define IDC_ROADHDMDESC_EDIT 3101
