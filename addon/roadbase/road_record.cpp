@@ -230,22 +230,6 @@ bool fromFullText(const std::wstring& text, ROADPARAM& out) {
 
 // ---- section strings -------------------------------------------------------------------------------
 
-// A width as the board dialogs read a field: the sum of the digit runs in it ("2+1.5" is 3.5, "-2" 2).
-double foldNumber(const std::wstring& text) {
-    double sum = 0;
-    std::wstring run;
-    auto flush = [&] {
-        if (const auto v = strutil::LeadingNumber(run)) sum += *v;
-        run.clear();
-    };
-    for (wchar_t c : text) {
-        if ((c >= L'0' && c <= L'9') || c == L'.') run += c;
-        else flush();
-    }
-    flush();
-    return sum;
-}
-
 // A field of a board layout: one width, or the central carriageway of the one- and three-board
 // layouts, which is split in halves between the left and right carriageway.
 struct LayoutField {
@@ -303,8 +287,8 @@ bool fromSection(const std::wstring& text, ROADPARAM& p) {
     for (double ROADPARAM::*w : records::kRoadWidths) r.*w = 0;
     const auto& slots = kLayouts[layout];
     const std::size_t first = longForm ? 0 : 1;
-    for (std::size_t i = 0; i < n; ++i) slots[first + i].set(r, foldNumber(items[i]));
-    if (greens.size() == 2) r.dLeftGreen = foldNumber(greens[0]), r.dRightGreen = foldNumber(greens[1]);
+    for (std::size_t i = 0; i < n; ++i) slots[first + i].set(r, strutil::SumDigitRuns(items[i]));
+    if (greens.size() == 2) r.dLeftGreen = strutil::SumDigitRuns(greens[0]), r.dRightGreen = strutil::SumDigitRuns(greens[1]);
     p = r;
     return true;
 }

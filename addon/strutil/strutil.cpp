@@ -100,6 +100,22 @@ std::optional<double> LeadingNumber(std::wstring_view text) {
     return value;
 }
 
+double SumDigitRuns(std::wstring_view text) {
+    double sum = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto isNumberChar = [&](std::size_t i) { return (text[i] >= L'0' && text[i] <= L'9') || text[i] == L'.'; };
+        if (!isNumberChar(at)) {
+            ++at;
+            continue;
+        }
+        const std::size_t start = at;
+        while (at < text.size() && isNumberChar(at)) ++at;
+        if (const auto v = LeadingNumber(text.substr(start, at - start)); v && std::isfinite(*v)) sum += *v;
+    }
+    return sum;
+}
+
 std::optional<double> ParseNumber(std::wstring_view text) {
     const std::wstring_view t = trimView(text);
     const std::string s = narrowPrefix(t);

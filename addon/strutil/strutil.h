@@ -35,6 +35,9 @@ bool StartsWith(std::wstring_view text, std::wstring_view prefix);
 std::optional<double> LeadingNumber(std::wstring_view text);
 // The whole trimmed text as a decimal number, nothing when anything else is in it.
 std::optional<double> ParseNumber(std::wstring_view text);
+// The sum of the numbers in a text: each run of digits and "." is read as a decimal, any other
+// character ends a number. "2+1.5" is 3.5, "-2" is 2, a text without digits 0.
+double SumDigitRuns(std::wstring_view text);
 std::optional<long long> ParseInteger(std::wstring_view text);
 // "%.<decimals>f" in the C locale; -0 is written as 0.
 std::wstring FormatFixed(double value, int decimals);

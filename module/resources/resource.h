@@ -42,3 +42,26 @@
 // ---- road description (CRoadHdmDescDlg)
 #define IDD_ROADHDMDESC 310
 #define IDC_ROADHDMDESC_EDIT 3101
+
+// ---- board sub-dialogs (CRoadBkOneDlg ... CRoadBkFourDlg): the same ids in the four templates;
+// the width fields are numbered left to right as the layout's section strings run
+#define IDD_ROADBK1 320
+#define IDD_ROADBK2 321
+#define IDD_ROADBK3 322
+#define IDD_ROADBK4 323
+#define IDC_BK_SECTION 3201
+#define IDC_BK_REDWIDTH 3202
+#define IDC_BK_INPUTRED 3203
+#define IDC_BK_TOTAL 3204
+#define IDC_BK_DESC 3205
+#define IDC_BK_FIELD0 3210
+#define IDC_BK_FIELD1 3211
+#define IDC_BK_FIELD2 3212
+#define IDC_BK_FIELD3 3213
+#define IDC_BK_FIELD4 3214
+#define IDC_BK_FIELD5 3215
+#define IDC_BK_FIELD6 3216
+#define IDC_BK_FIELD7 3217
+#define IDC_BK_FIELD8 3218
+#define IDC_BK_FIELD9 3219
+#define IDC_BK_FIELD10 3220

@@ -11,7 +11,10 @@ set(required
   "typeinfo for CFlaxDlg" "CFlaxDlg::Create(host::ui::Window*)"
   "typeinfo for CJCKDataSetDlg" "CJCKDataSetDlg::CJCKDataSetDlg(host::ui::Window*)"
   "typeinfo for CAngleSetDlg" "CAngleSetDlg::CAngleSetDlg(host::ui::Window*)"
-  "typeinfo for CDlgRoadAttrDepoly" "CDlgRoadAttrDepoly::CDlgRoadAttrDepoly(host::ui::Window*)")
+  "typeinfo for CDlgRoadAttrDepoly" "CDlgRoadAttrDepoly::CDlgRoadAttrDepoly(host::ui::Window*)"
+  "typeinfo for CRoadBoard" "typeinfo for CRoadBkOneDlg" "typeinfo for CRoadBkSecondDlg" "typeinfo for CRoadBkThreeDlg"
+  "typeinfo for CRoadBkFourDlg" "CRoadBoardSet::Switch(int)"
+  "typeinfo for CInputRedWidthDlg" "typeinfo for CRoadHdmDescDlg")
 foreach(symbol ${required})
   string(FIND "${listing}" "${symbol}" at)
   if(at EQUAL -1)

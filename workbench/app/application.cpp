@@ -13,6 +13,7 @@
 extern "C" int acrxGetApiVersion();
 
 std::span<const host::ui::EmbeddedFile> roaduiEmbeddedFiles();
+std::span<const host::ui::EmbeddedFile> roaduiResources();
 
 namespace roadui {
 
@@ -64,6 +65,12 @@ const host::ModuleInstance* Application::moduleResources() {
     for (host::ModuleHandle module : host::ui::extensionModules())
         if (module && module->name == L"RoadDesignUI") return module;
     return nullptr;
+}
+
+host::ModuleHandle Application::ownResources() {
+    static const std::unique_ptr<host::ModuleInstance> resources =
+        host::ModuleInstance::load(L"roadui", "roadui.rc", host::ui::embeddedSource(roaduiResources()));
+    return resources.get();
 }
 
 void Application::loadModule() {

@@ -59,6 +59,8 @@ public:
     // The module's resources (its templates, menus and ids header) as the framework found them when
     // the module joined it; null before.
     static const host::ModuleInstance* moduleResources();
+    // roadui's own resources (the windows it shows around the module's dialogs), loaded once.
+    static host::ModuleHandle ownResources();
 
     // ---- drawings: one open at a time, as the current document
     host::Document& openDefaultDrawing();

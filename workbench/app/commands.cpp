@@ -12,6 +12,7 @@
 #include "addon/roadbase/road_base.h"
 #include "addon/xdatadeal/xdata.h"
 #include "application.h"
+#include "board_window.h"
 #include "host/db/documents.h"
 #include "host/editor/aced.h"
 #include "host/ui/classic_names.h"
@@ -19,6 +20,7 @@
 #include "module/crossing/angle_set_dlg.h"
 #include "module/crossing/jck_data_set_dlg.h"
 #include "addon/records/road_tables.h"
+#include "record_fields.h"
 #include "records_report.h"
 
 namespace roadui {
@@ -147,6 +149,28 @@ void roadAttributes(Application& app) {
     app.handBack(std::move(handed));
 }
 
+// ROADBOARDS: the four board sub-dialogs in roadui's board window, with a board switch, on the
+// board-defaults file of the add-on's folder: a planner tries its sections without drawing a road.
+// After OK the shown board's widths come back as a road's record, and its section is kept in the file.
+void roadBoards(Application& app) {
+    BoardWindow window(acedGetAcadFrame());
+    host::acDocManagerPtr()->pushResourceHandle(Application::ownResources());
+    const int result = window.doModal();
+    host::acDocManagerPtr()->popResourceHandle();
+    if (result != IDOK) {
+        app.out() << "道路断面参数: cancelled\n";
+        return;
+    }
+    const ROADPARAM& road = window.Road();
+    HandedRecord handed{L"ROADPARAM", L"道路断面参数 (" + nameIn(roadtables::boards(1, 0), road.nBoard) + L")",
+                        RecordFields(records::roadParamTable(), road,
+                                     {L"nBoard", L"strSection", L"dLeftMotor", L"dRightMotor", L"dLeftNonMotor", L"dRightNonMotor",
+                                      L"dLeftWalk", L"dRightWalk", L"dLeftSep", L"dMidSep", L"dRightSep", L"dLeftGreen",
+                                      L"dRightGreen", L"strSectionDesc"})};
+    handed.fields.emplace_back(L"strSectionNo", window.SectionNo());
+    app.handBack(std::move(handed));
+}
+
 }  // namespace
 
 std::span<const Command> Commands() {
@@ -155,6 +179,7 @@ std::span<const Command> Commands() {
         {L"CROSSINGTABLE", L"交叉口参数设置", "edits the crossing radius table of the current standard and shows it", &crossingTable},
         {L"CROSSINGANGLE", L"交叉口半径随道路夹角变化", "edits the radius-by-angle settings and shows them", &crossingAngle},
         {L"ROADATTR", L"道路扩展属性", "edits the extended attributes of a picked road and stores them with it", &roadAttributes},
+        {L"ROADBOARDS", L"道路断面参数", "tries the board sub-dialogs and the board-defaults file without a road", &roadBoards},
     };
     return commands;
 }

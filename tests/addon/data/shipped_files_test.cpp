@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "addon/fileutil/fileutil.h"
+#include "addon/records/road_tables.h"
 #include "addon/roadbase/road_base.h"
 #include "addon/strutil/strutil.h"
 #include "addon_folders.h"
 #include "module/records/road_data.h"
-#include "addon/records/road_tables.h"
+#include "module/road/board/board_layout.h"
+#include "module/road/board/board_text.h"
 
 using namespace addontest;
 namespace fs = std::filesystem;
@@ -111,6 +113,41 @@ TEST(ShippedFiles, TheBoardDefaultsHaveEightSectionsWhoseEntriesAddUp) {
             }
         }
     }
+}
+
+TEST(ShippedFiles, EveryBoardEntryOfTheRoadDataFileIsABoardSection) {
+    AddonFolders folders;
+    RoadData::RoadClassList classes;
+    ASSERT_EQ(RoadData::LoadRoadDataFile(classes), 1);
+    std::wstring path;
+    ASSERT_EQ(GetRoadBoardFile(path), 1);
+    const fileutil::CIniFile ini(path, true);
+    std::size_t entries = 0;
+    for (const auto& roadClass : classes)
+        for (const auto& grade : roadClass.grades)
+            for (std::size_t b = 0; b < grade.boards.size(); ++b) {
+                // The entry's widths in the layout of its board index, green belts of 0 at both ends.
+                ROADPARAM road;
+                road.nBoard = static_cast<std::uint16_t>(b);
+                roadtables::setWidths(road, RoadData::ToRecordOrder(grade.boards[b].widths));
+                const std::wstring widths = vela_dl_SectionText(road);
+                for (const bool mm : {false, true}) {
+                    const std::wstring section = board::LayoutOf(static_cast<int>(b)).sectionFor(mm ? 0.001 : 1.0);
+                    std::vector<std::wstring> keys, values;
+                    ini.GetValue(section, keys, values);
+                    const auto found = std::find_if(keys.begin(), keys.end(), [&](const std::wstring& key) {
+                        const auto parts = split(board::WidthList(key), L"+");
+                        const auto expected = split(widths, L"+");
+                        if (parts.size() != expected.size()) return false;
+                        for (std::size_t i = 0; i < parts.size(); ++i)
+                            if (*strutil::ParseNumber(parts[i]) != *strutil::ParseNumber(expected[i]) * (mm ? 1000 : 1)) return false;
+                        return true;
+                    });
+                    EXPECT_NE(found, keys.end()) << fileutil::ToUtf8(grade.name + L" " + grade.boards[b].name + L" " + section);
+                }
+                ++entries;
+            }
+    EXPECT_EQ(entries, 37u);
 }
 
 TEST(ShippedFiles, RoadAttributesOfferTheirDefaultsAndAWidthPerClass) {

@@ -72,6 +72,10 @@ TEST(StrUtil, NumbersUseTheCLocaleWhateverTheUserLocale) {
     EXPECT_EQ(FormatExact(1e300), L"1e+300");
     EXPECT_EQ(FormatExact(1e-7), L"1e-07");
     EXPECT_EQ(ParseNumber(L" 12.5 "), 12.5);
+    EXPECT_EQ(SumDigitRuns(L"2+1.5"), 3.5);
+    EXPECT_EQ(SumDigitRuns(L"-2"), 2.0);
+    EXPECT_EQ(SumDigitRuns(L"人行道"), 0.0);
+    EXPECT_EQ(SumDigitRuns(L"1.2.3"), 1.2) << "a run reads as far as it is a number";
     EXPECT_EQ(ParseNumber(L"12,5"), std::nullopt);
     EXPECT_EQ(ParseNumber(L"1e3"), 1000.0);
     EXPECT_EQ(ParseNumber(L"12m"), std::nullopt);
