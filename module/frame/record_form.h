@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "addon/records/record_table.h"
+#include "module/frame/export.h"
 #include "module/frame/flax_dlg.h"
 #include "module/frame/panel_support.h"
 #include "module/records/drawing_records.h"
@@ -57,8 +58,9 @@ struct RecordFormSpec {
     bool besideParent = false;
 };
 
+// Exported with the dialogs derived from it, whose base it is.
 template <class R, class Base>
-class CRecordForm : public Base {
+class ROADDESIGNUI_API CRecordForm : public Base {
 public:
     using Record = R;
 

@@ -23,7 +23,7 @@ foreach(symbol ${required})
 endforeach()
 
 # The module's own namespaces and the classes only its dialogs use.
-set(internal "(^| for )(records|roadtables|RoadData|host|roaddesignui)::|(^| for )(CSHListCtrl|CTitleTip2|CRecordForm|CDocData|CModuleResourceOverride)([:<]|$)")
+set(internal "(^| for )(records|roadtables|RoadData|host|roaddesignui)::|(^| for )(CSHListCtrl|CTitleTip2|CDocData|CModuleResourceOverride)([:<]|$)")
 set(leaked "")
 foreach(line ${lines})
   string(REGEX REPLACE "^[0-9a-f]+ [A-Za-z] " "" symbol "${line}")
