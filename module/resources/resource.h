@@ -65,3 +65,11 @@
 #define IDC_BK_FIELD8 3218
 #define IDC_BK_FIELD9 3219
 #define IDC_BK_FIELD10 3220
+
+// ---- facility panels: bell-mouth, bus bay, roundabout, annotation (IDD 500-549, IDC 5000-5499);
+// parking lot and turnaround (IDD 550-599, IDC 5500-5999); their sketches (IDB 600-699)
+#define IDB_SKETCH_BELLMOUTH 601
+#define IDB_SKETCH_HARBOR 602
+#define IDB_SKETCH_PARK_SMALL0 610
+#define IDB_SKETCH_PARK_LARGE0 620
+#define IDB_SKETCH_TURNAROUND0 630
