@@ -18,3 +18,9 @@ BOOL ShowHelpKeyword(const wchar_t* keyword) {
     if (CKsSetting::GetHelpFile(file)) host::ui::desktop().services().help(file, HELP_KEY, keyword);
     return TRUE;
 }
+
+void TypeIntoCommandLine(std::wstring_view keys) {
+    CWnd* commandLine = acedGetAcadTextCmdLine();
+    if (!commandLine) return;
+    for (wchar_t key : keys) commandLine->sendMessage(WM_CHAR, static_cast<WPARAM>(key));
+}
