@@ -7,5 +7,7 @@
 namespace host {
 
 std::string toUtf8(std::wstring_view text);
+// UTF-8 bytes as wide text; a byte that starts no valid sequence becomes U+FFFD.
+std::wstring fromUtf8(std::string_view bytes);
 
 }  // namespace host

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/db/utf8.h"
+
 namespace host::ui {
 namespace {
 
@@ -49,7 +51,9 @@ Bitmap Bitmap::fromFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return fromBmp(std::move(bytes), path.filename().wstring());
+    // The name from the path's own bytes (UTF-8): no conversion through the locale, which may not
+    // know the characters.
+    return fromBmp(std::move(bytes), host::fromUtf8(path.filename().native()));
 }
 
 std::span<const std::uint8_t> Bitmap::bytes() const {

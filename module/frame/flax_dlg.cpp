@@ -74,6 +74,24 @@ bool CFlaxDlg::PreTranslateMessage(MSG& message) {
     return CAcUiDialog::PreTranslateMessage(message);
 }
 
+void CFlaxDlg::AddFrames(std::initializer_list<int> groupIds) {
+    for (int id : groupIds) {
+        auto frame = std::make_unique<vela::CFlaxFrm>();
+        if (frame->RepleaceFrm(this, id, 1)) m_frames.push_back(std::move(frame));
+    }
+}
+
+vela::CFlaxFrm* CFlaxDlg::Frame(int groupId) const {
+    for (const auto& frame : m_frames)
+        if (frame->id() == groupId) return frame.get();
+    return nullptr;
+}
+
+void CFlaxDlg::OnCancel() {
+    if (isModal()) CAcUiDialog::OnCancel();
+    else destroyWindow();
+}
+
 CRect CFlaxDlg::GetDragArea() const {
     const int right = clientRect().width() - 13;
     if (!m_expanded || right <= 25) return {};

@@ -4,7 +4,9 @@
 // view or the main window when moved near them, and that collapses to a strip when it is docked, not
 // locked and the mouse leaves it (and expands again when the mouse comes back).
 
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "addon/velabase/ui/caption_buttons.h"
@@ -33,6 +35,9 @@ public:
     bool PreCreateWindow(CREATESTRUCT& params) override;
     bool OnInitDialog() override;
     bool PreTranslateMessage(MSG& message) override;
+    // A panel's close box or Esc: a modal panel ends with Cancel, a modeless one goes (its window is
+    // destroyed, which is when record panels write their record).
+    void OnCancel() override;
 
     int GetDockSide() const { return m_dockSide; }
     bool IsExpanded() const { return m_expanded != 0; }
@@ -41,6 +46,11 @@ public:
     CToolTipCtrl& GetToolTips() { return m_toolTips; }
     // The area of the caption bar that drags the panel (client coordinates); empty while collapsed.
     CRect GetDragArea() const;
+
+    // Turns the panel's group boxes into collapsible frames, which the panel owns.
+    void AddFrames(std::initializer_list<int> groupIds);
+    // The frame made of that group box; null when there is none.
+    vela::CFlaxFrm* Frame(int groupId) const;
 
 protected:
     void OnPaint();
@@ -72,6 +82,7 @@ private:
     CToolTipCtrl m_toolTips;
     CRect m_savedRect;
     std::map<int, std::vector<HWND>> m_belowFoldedFrame;  // by frame id: what its folding moved up
+    std::vector<std::unique_ptr<vela::CFlaxFrm>> m_frames;
     int m_cursorInside = 0;
     int m_expanded = 1;
     int m_dockSide = kNotDocked;
