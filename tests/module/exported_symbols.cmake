@@ -14,7 +14,9 @@ set(required
   "typeinfo for CDlgRoadAttrDepoly" "CDlgRoadAttrDepoly::CDlgRoadAttrDepoly(host::ui::Window*)"
   "typeinfo for CRoadBoard" "typeinfo for CRoadBkOneDlg" "typeinfo for CRoadBkSecondDlg" "typeinfo for CRoadBkThreeDlg"
   "typeinfo for CRoadBkFourDlg" "CRoadBoardSet::Switch(int)"
-  "typeinfo for CInputRedWidthDlg" "typeinfo for CRoadHdmDescDlg")
+  "typeinfo for CInputRedWidthDlg" "typeinfo for CRoadHdmDescDlg"
+  "typeinfo for CBellMouthedDesignDlg" "typeinfo for CHarborDesignDlg" "typeinfo for CRoadAroundDlg"
+  "typeinfo for CDimRoadHeightDlg")
 foreach(symbol ${required})
   string(FIND "${listing}" "${symbol}" at)
   if(at EQUAL -1)

@@ -9,6 +9,7 @@
 #include "addon/fileutil/files.h"
 #include "addon/fileutil/ini_file.h"
 #include "addon/planbase/planbase.h"
+#include "addon/records/road_tables.h"
 #include "addon/roadbase/road_base.h"
 #include "addon/xdatadeal/xdata.h"
 #include "application.h"
@@ -19,7 +20,6 @@
 #include "module/attributes/dlg_road_attr_depoly.h"
 #include "module/crossing/angle_set_dlg.h"
 #include "module/crossing/jck_data_set_dlg.h"
-#include "addon/records/road_tables.h"
 #include "record_fields.h"
 #include "records_report.h"
 
@@ -174,13 +174,17 @@ void roadBoards(Application& app) {
 }  // namespace
 
 std::span<const Command> Commands() {
-    static const std::vector<Command> commands = {
-        {L"ROADLIST", L"道路列表", "lists the roads of the drawing with their road data", &listRoads},
-        {L"CROSSINGTABLE", L"交叉口参数设置", "edits the crossing radius table of the current standard and shows it", &crossingTable},
-        {L"CROSSINGANGLE", L"交叉口半径随道路夹角变化", "edits the radius-by-angle settings and shows them", &crossingAngle},
-        {L"ROADATTR", L"道路扩展属性", "edits the extended attributes of a picked road and stores them with it", &roadAttributes},
-        {L"ROADBOARDS", L"道路断面参数", "tries the board sub-dialogs and the board-defaults file without a road", &roadBoards},
-    };
+    static const std::vector<Command> commands = [] {
+        std::vector<Command> all = {
+            {L"ROADLIST", L"道路列表", "lists the roads of the drawing with their road data", &listRoads},
+            {L"CROSSINGTABLE", L"交叉口参数设置", "edits the crossing radius table of the current standard and shows it", &crossingTable},
+            {L"CROSSINGANGLE", L"交叉口半径随道路夹角变化", "edits the radius-by-angle settings and shows them", &crossingAngle},
+            {L"ROADATTR", L"道路扩展属性", "edits the extended attributes of a picked road and stores them with it", &roadAttributes},
+            {L"ROADBOARDS", L"道路断面参数", "tries the board sub-dialogs and the board-defaults file without a road", &roadBoards},
+        };
+        for (Command& facility : FacilityCommands()) all.push_back(std::move(facility));
+        return all;
+    }();
     return commands;
 }
 

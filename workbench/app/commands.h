@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace roadui {
 
@@ -21,5 +22,7 @@ struct Command {
 
 // The command module's commands, in the order `roadui commands` lists them.
 std::span<const Command> Commands();
+// The facility panels' commands (facility_commands.cpp), listed with the others.
+std::vector<Command> FacilityCommands();
 
 }  // namespace roadui
