@@ -1,8 +1,6 @@
 // The facility commands of the command module: each creates its panel beside the running command,
 // which asks for where to draw; every point given hands the panel's record on, as the command would
 // draw from it. Enter or Esc ends the command (the roundabout's close box answers it with "Q").
-#include <functional>
-
 #include "addon/records/bell_mouth_param.h"
 #include "addon/records/dim_road_height_param.h"
 #include "addon/records/harbor_param.h"
@@ -24,50 +22,37 @@ namespace {
 
 std::wstring pointText(const ads_point p) { return L"(" + strutil::FormatExact(p[0]) + L", " + strutil::FormatExact(p[1]) + L")"; }
 
-// Shows the panel and asks for points until the planner ends: each point goes to atPoint.
-template <class Panel>
-void besidePanel(Panel& panel, const wchar_t* prompt, const std::function<void(const ads_point)>& atPoint) {
+// Shows the panel beside a command that asks for points until the planner ends (Enter, Esc, or a
+// keyword typed: the roundabout's close box types "Q"); each point hands the panel's record on, read
+// with its getter as the command would draw from it. The panel goes at the end, keeping its record.
+template <class Panel, class Record>
+void besidePanel(Application& app, const wchar_t* prompt, const records::RecordTable<Record>& table, void (Panel::*get)(Record*)) {
+    Panel panel(acedGetAcadFrame());
     if (!panel.Create(acedGetAcadFrame())) throw Error("the panel could not be made: " + panel.lastError());
     panel.showWindow(SW_SHOW);
-    for (;;) {
-        ads_point at{};
-        const int status = acedGetPoint(nullptr, prompt, at);
-        if (status != RTNORM) break;  // Enter, Esc, or a keyword typed ("Q")
-        atPoint(at);
+    const std::wstring caption = panel.text();
+    for (ads_point at{}; acedGetPoint(nullptr, prompt, at) == RTNORM;) {
+        Record record;
+        (panel.*get)(&record);
+        app.handBack({table.recordName(), caption + L" " + pointText(at), RecordFields(table, record)});
     }
-}
-
-// BELLMOUTH: the bell-mouth panel; each corner point given hands on its record.
-void bellMouth(Application& app) {
-    CBellMouthedDesignDlg panel(acedGetAcadFrame());
-    besidePanel(panel, L"\n指定喇叭口所在的路口角点 <退出>:", [&](const ads_point at) {
-        BELLMOUTHEDPARAM record;
-        panel.GetBellMouthedParam(&record);
-        app.handBack({L"BELLMOUTHEDPARAM", L"喇叭口设计 " + pointText(at), RecordFields(records::bellMouthParamTable(), record)});
-    });
-    if (panel.isWindow()) panel.destroyWindow();  // the panel keeps its record in the drawing as it goes
-}
-
-// HARBOR: the bus bay panel; each point on the road edge hands on its record.
-void harbor(Application& app) {
-    CHarborDesignDlg panel(acedGetAcadFrame());
-    besidePanel(panel, L"\n指定车港在道路边线上的起点 <退出>:", [&](const ads_point at) {
-        HARBORPARAM record;
-        panel.GetHarborParam(&record);
-        app.handBack({L"HARBORPARAM", L"车港设计 " + pointText(at), RecordFields(records::harborParamTable(), record)});
-    });
     if (panel.isWindow()) panel.destroyWindow();
 }
 
-// ROUNDABOUT: the roundabout panel; each centre point hands on its record. Its close box types "Q",
-// which ends the command; the panel keeps its record when it goes, at the end of the command.
+// BELLMOUTH: the bell-mouth panel; each crossing corner given hands on its record.
+void bellMouth(Application& app) {
+    besidePanel(app, L"\n指定喇叭口所在的路口角点 <退出>:", records::bellMouthParamTable(), &CBellMouthedDesignDlg::GetBellMouthedParam);
+}
+
+// HARBOR: the bus bay panel; each point on a road edge hands on its record.
+void harbor(Application& app) {
+    besidePanel(app, L"\n指定车港在道路边线上的起点 <退出>:", records::harborParamTable(), &CHarborDesignDlg::GetHarborParam);
+}
+
+// ROUNDABOUT: the roundabout panel; each centre point hands on its record. It keeps its record in
+// the drawing when the panel object goes.
 void roundabout(Application& app) {
-    CRoadAroundDlg panel(acedGetAcadFrame());
-    besidePanel(panel, L"\n指定环岛中心点 [退出(Q)]:", [&](const ads_point at) {
-        ROADAROUNDPARAM2 record;
-        panel.GetRoadAroundParam(&record);
-        app.handBack({L"ROADAROUNDPARAM2", L"道路环岛设计 " + pointText(at), RecordFields(records::roadAroundParamTable(), record)});
-    });
+    besidePanel(app, L"\n指定环岛中心点 [退出(Q)]:", records::roadAroundParamTable(), &CRoadAroundDlg::GetRoadAroundParam);
 }
 
 // ROADANNOTATE: the station annotation dialog (modal): the station point and the leader's end are
