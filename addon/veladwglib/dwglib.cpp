@@ -24,11 +24,15 @@ BlockChooser& chooser() {
 void SetDrawingReader(DrawingReader r) { reader() = std::move(r); }
 void SetBlockChooser(BlockChooser c) { chooser() = std::move(c); }
 
+std::unique_ptr<host::Database> ReadDwg(const std::wstring& file) {
+    if (file.empty()) return nullptr;
+    const std::filesystem::path path = fileutil::NativePath(file);
+    return reader() ? reader()(path) : host::dxf::readDrawing(path).database;
+}
+
 int ListDwgBlockNames(const std::wstring& file, std::vector<std::wstring>& names) {
     names.clear();
-    if (file.empty()) return 0;
-    const std::filesystem::path path = fileutil::NativePath(file);
-    const std::unique_ptr<host::Database> db = reader() ? reader()(path) : host::dxf::readDrawing(path).database;
+    const std::unique_ptr<host::Database> db = ReadDwg(file);
     if (!db) return 0;
     for (host::ObjectId id : db->records(host::SymbolTable::BlockRecord)) {
         const auto* block = db->get<host::BlockRecord>(id);

@@ -24,6 +24,9 @@ using BlockChooser = std::function<std::wstring(const std::wstring& file, const 
                                                 const std::wstring& current, bool preview)>;
 void SetBlockChooser(BlockChooser chooser);
 
+// A library drawing read with the reader in use; null when it cannot be read.
+std::unique_ptr<host::Database> ReadDwg(const std::wstring& file);
+
 // Non-zero and the names of the block definitions of a drawing (neither layouts nor anonymous "*"
 // blocks), in the drawing's order.
 int ListDwgBlockNames(const std::wstring& file, std::vector<std::wstring>& names);
