@@ -16,7 +16,7 @@ set(required
   "typeinfo for CRoadBkFourDlg" "CRoadBoardSet::Switch(int)"
   "typeinfo for CInputRedWidthDlg" "typeinfo for CRoadHdmDescDlg"
   "typeinfo for CBellMouthedDesignDlg" "typeinfo for CHarborDesignDlg" "typeinfo for CRoadAroundDlg"
-  "typeinfo for CDimRoadHeightDlg")
+  "typeinfo for CDimRoadHeightDlg" "typeinfo for CRoadTransect" "CRoadTransect::GetRoadTransectParam(ROADTRANSECTPARAM3*, ROADPARAM*)")
 foreach(symbol ${required})
   string(FIND "${listing}" "${symbol}" at)
   if(at EQUAL -1)
