@@ -183,6 +183,7 @@ std::span<const Command> Commands() {
             {L"ROADBOARDS", L"道路断面参数", "tries the board sub-dialogs and the board-defaults file without a road", &roadBoards},
         };
         for (Command& facility : FacilityCommands()) all.push_back(std::move(facility));
+        for (Command& transect : TransectCommands()) all.push_back(std::move(transect));
         return all;
     }();
     return commands;

@@ -24,5 +24,7 @@ struct Command {
 std::span<const Command> Commands();
 // The facility panels' commands (facility_commands.cpp), listed with the others.
 std::vector<Command> FacilityCommands();
+// The cross-section command (transect_commands.cpp).
+std::vector<Command> TransectCommands();
 
 }  // namespace roadui
