@@ -48,6 +48,9 @@ int ksGetRoadSegObjIds_PLAN_TEST(host::ObjectId id, std::vector<host::ObjectId>&
 // something was drawn; pMin and pMax are then the corners of what was drawn, in drawing units.
 int RoadTransect_New2(ROADTRANSECTPARAM3 transect, ROADPARAM road, int flags, host::Point3d& pMin, host::Point3d& pMax);
 int RoadTransect_New3(ROADTRANSECTPARAM3 transect, ROADPARAM road, int flags);
+// The current standard's library drawing of elevation trees ("立面树.dwg") or lamps ("立面灯.dwg") in
+// its "图例图库\\SysLib2k\\道路图库\\" folder; empty when the standard has none.
+std::wstring GetElevationBlockLibrary(bool trees);
 
 // ---- road data kept beside the record ------------------------------------------------------------
 

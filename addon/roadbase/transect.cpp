@@ -1,11 +1,16 @@
 // Cross-sections: the road's parts drawn side by side from the left red line, raised parts (sidewalks,
 // separators, green belts) one kerb height above the carriageway, with names, widths and the label.
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cmath>
 
 #include "addon/roadbase/road_base.h"
+#include "addon/planbase/planbase.h"
 #include "addon/strutil/strutil.h"
 #include "addon/velacad/custom_param.h"
+#include "addon/veladwglib/block_import.h"
+#include "addon/veladwglib/dwglib.h"
 #include "host/db/documents.h"
 
 namespace {
@@ -97,6 +102,24 @@ private:
     host::Box2d box_;
 };
 
+// The elevation blocks a section places that the drawing does not define yet come from the current
+// standard's library drawings, trees from "立面树.dwg" and lamps from "立面灯.dwg"; a block neither
+// defines is left out of the section.
+void defineElevationBlocks(host::Database& db, const ROADTRANSECTPARAM3& t) {
+    for (const bool trees : {true, false}) {
+        const std::array<const std::wstring*, 3> blocks =
+            trees ? std::array{&t.strWalkTree, &t.strSepTree, &t.strMidSepTree} : std::array{&t.strWalkLamp, &t.strSepLamp, &t.strMidSepLamp};
+        const bool missing = std::any_of(blocks.begin(), blocks.end(), [&](const std::wstring* name) {
+            return !name->empty() && db.findRecord(host::SymbolTable::BlockRecord, *name).isNull();
+        });
+        const std::wstring path = missing ? GetElevationBlockLibrary(trees) : std::wstring();
+        if (path.empty()) continue;
+        const std::unique_ptr<host::Database> source = vela::dwglib::ReadDwg(path);
+        if (!source) continue;
+        for (const std::wstring* name : blocks) vela::dwglib::ImportBlock(*source, *name, db);
+    }
+}
+
 std::wstring metres(double drawingUnits, double dimlfac) { return strutil::StrTrim0(strutil::FormatFixed(drawingUnits * dimlfac, 2)); }
 
 }  // namespace
@@ -120,6 +143,7 @@ int RoadTransect_New2(ROADTRANSECTPARAM3 t, ROADPARAM road, int /*flags*/, host:
     const double th = textMm * scale / 1000 / dimlfac;
     const double kerb = (t.dCurbHeight > 0 ? t.dCurbHeight : 0.15) / dimlfac * exaggeration;
 
+    if (!t.nNoBlocks) defineElevationBlocks(*db, t);
     Drawer draw(*db, style);
     const host::Point3d& base = t.ptBase;
     double total = 0;
@@ -195,6 +219,14 @@ int RoadTransect_New2(ROADTRANSECTPARAM3 t, ROADPARAM road, int /*flags*/, host:
     pMin = {draw.box().minX, draw.box().minY, 0};
     pMax = {draw.box().maxX, draw.box().maxY, 0};
     return 1;
+}
+
+std::wstring GetElevationBlockLibrary(bool trees) {
+    std::wstring path;
+    if (!CVelaDataSet::VGetGStandardOneFilePath(path, L"图例图库\\SysLib2k\\道路图库\\", trees ? L"立面树.dwg" : L"立面灯.dwg",
+                                                CVelaDataSet::VGetStandardName(), 1))
+        return {};
+    return path;
 }
 
 int RoadTransect_New3(ROADTRANSECTPARAM3 transect, ROADPARAM road, int flags) {

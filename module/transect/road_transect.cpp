@@ -55,15 +55,6 @@ constexpr Place kPlaces[6] = {{&T::strWalkTree, IDC_HDM_PREVIEW0, IDC_HDM_CLEAR0
                               {&T::strMidSepTree, IDC_HDM_PREVIEW2, IDC_HDM_CLEAR2}, {&T::strWalkLamp, IDC_HDM_PREVIEW3, IDC_HDM_CLEAR3},
                               {&T::strSepLamp, IDC_HDM_PREVIEW4, IDC_HDM_CLEAR4},    {&T::strMidSepLamp, IDC_HDM_PREVIEW5, IDC_HDM_CLEAR5}};
 
-// The library drawing of trees or lamps of the current standard; empty when it is not there.
-std::wstring libraryDrawing(bool trees) {
-    std::wstring path;
-    if (!CVelaDataSet::VGetGStandardOneFilePath(path, L"图例图库\\SysLib2k\\道路图库\\", trees ? L"立面树.dwg" : L"立面灯.dwg",
-                                                CVelaDataSet::VGetStandardName(), 1))
-        return {};
-    return path;
-}
-
 std::wstring sectionLetter(host::ObjectId road) {
     std::wstring letter;
     ARX_DATA::CVGisXData::GetFrom(road, L"QS_HDMBH", letter);
@@ -153,7 +144,7 @@ void CRoadTransect::FillNumbers() {
 
 void CRoadTransect::ShowPreviews() {
     for (bool trees : {true, false}) {
-        const std::wstring file = libraryDrawing(trees);
+        const std::wstring file = GetElevationBlockLibrary(trees);
         if (file.empty()) continue;
         for (std::size_t i = trees ? 0 : 3; i < (trees ? 3u : 6u); ++i) m_previews[i].SetDwgBlkName(file, m_param.*kPlaces[i].block);
     }
@@ -270,7 +261,7 @@ void CRoadTransect::OnBnClickedPickRoad() {
 
 void CRoadTransect::PickBlock(int place) {
     const bool trees = place < 3;
-    const std::wstring file = libraryDrawing(trees);
+    const std::wstring file = GetElevationBlockLibrary(trees);
     if (file.empty()) {
         messageBox(L"配置文件读取失败!", {}, MB_ICONSTOP);
         return;
@@ -328,17 +319,19 @@ bool CRoadTransect::AskBasePoint() {
     return true;
 }
 
-bool CRoadTransect::PrepareDrawing(ROADPARAM& road) {
-    const host::Point3d base = m_param.ptBase;
-    GetRoadTransectParam(&m_param, &road);
-    m_param.ptBase = base;
-    SetDataToDb(&m_param);
-    // The library draws the side and middle blocks at the scale's size.
-    m_param.dScaleY = m_param.dScaleX;
-    const double size = m_param.dScaleX != 0 ? 1000 / m_param.dScaleX : 0;
+ROADTRANSECTPARAM3 CRoadTransect::AsDrawn(ROADTRANSECTPARAM3 param) {
+    param.dScaleY = param.dScaleX;
+    const double size = param.dScaleX != 0 ? 1000 / param.dScaleX : 0;
     for (double T::*v : {&T::dSideLampX, &T::dSideLampY, &T::dMidLampX, &T::dMidLampY, &T::dSideTreeX, &T::dSideTreeY, &T::dMidTreeX,
                          &T::dMidTreeY})
-        m_param.*v = size;
+        param.*v = size;
+    return param;
+}
+
+bool CRoadTransect::PrepareDrawing(ROADTRANSECTPARAM3& drawn, ROADPARAM& road) {
+    GetRoadTransectParam(&m_param, &road);
+    SetDataToDb(&m_param);
+    drawn = AsDrawn(m_param);
     VelaDB::CKsCustomDatabase* store = VelaDB::ksGetCustomDatabase();
     if (!store) {
         // Nothing can be drawn without the store: the dialog comes back rather than staying hidden.
@@ -355,17 +348,19 @@ bool CRoadTransect::PrepareDrawing(ROADPARAM& road) {
 
 void CRoadTransect::OnBnClickedDraw() {
     if (!AskBasePoint()) return;
+    ROADTRANSECTPARAM3 drawn;
     ROADPARAM road;
-    if (!PrepareDrawing(road)) return;
-    RoadTransect_New3(m_param, road, 0);
+    if (!PrepareDrawing(drawn, road)) return;
+    RoadTransect_New3(drawn, road, 0);
     completeEditorCommand();
     endDialog(IDOK);
 }
 
 void CRoadTransect::OnBnClickedDrawAll() {
     if (!AskBasePoint()) return;
+    ROADTRANSECTPARAM3 drawn;
     ROADPARAM shown;
-    if (!PrepareDrawing(shown)) return;
+    if (!PrepareDrawing(drawn, shown)) return;
     std::vector<host::ObjectId> roads = m_numbered;
     std::stable_sort(roads.begin(), roads.end(),
                      [](host::ObjectId a, host::ObjectId b) { return CRoadXdata::GetRoadWidth(a) > CRoadXdata::GetRoadWidth(b); });
@@ -373,14 +368,14 @@ void CRoadTransect::OnBnClickedDrawAll() {
     int done = 0;
     for (host::ObjectId id : roads) {
         acedSetStatusBarProgressMeterPos(++done);
-        m_param.strSectionLabel = sectionNumber(sectionLetter(id));
+        drawn.strSectionLabel = sectionNumber(sectionLetter(id));
         ROADPARAM road;
         if (!vela_dl_Get_Xdata(id, road)) continue;
-        m_param.dLeftGreen = road.dLeftGreen;
-        m_param.dRightGreen = road.dRightGreen;
+        drawn.dLeftGreen = road.dLeftGreen;
+        drawn.dRightGreen = road.dRightGreen;
         host::Point3d pMin{0, 0, 0}, pMax{0, 0, 0};
-        if (RoadTransect_New2(m_param, road, 0, pMin, pMax)) m_param.ptBase.y = pMax.y + 30;
-        else m_param.ptBase.y += 200;
+        if (RoadTransect_New2(drawn, road, 0, pMin, pMax)) drawn.ptBase.y = pMax.y + 30;
+        else drawn.ptBase.y += 200;
     }
     acedRestoreStatusBar();
     completeEditorCommand();

@@ -35,6 +35,10 @@ public:
     void ShowRoadParam();
     void FlashTotalWidth();
 
+    // The record as the library draws it: the vertical scale that of the horizontal, the side and
+    // middle lamp and tree sizes 1000 ÷ the scale.
+    static ROADTRANSECTPARAM3 AsDrawn(ROADTRANSECTPARAM3 param);
+
     static int GetDataFromDb(ROADTRANSECTPARAM3* param);
     static int SetDataToDb(ROADTRANSECTPARAM3* param);
 
@@ -61,8 +65,9 @@ private:
     void PickBlock(int place);
     // Asks for the base point; false when the planner cancelled (the dialog is back).
     bool AskBasePoint();
-    // The transect record as drawn: the stored settings, then the scales the library draws with.
-    bool PrepareDrawing(ROADPARAM& road);
+    // Stores the settings and gives the records the library draws from; false (the dialog back) when
+    // the custom-parameter store is missing.
+    bool PrepareDrawing(ROADTRANSECTPARAM3& drawn, ROADPARAM& road);
 
     ROADTRANSECTPARAM3 m_param;
     ROADPARAM m_road;  // the board and the nine widths shown

@@ -2,6 +2,7 @@
 // board type, the elevation blocks, and what it draws and stores for one road and for all of them.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -232,11 +233,17 @@ TEST_F(TransectTest, ElevationBlocksArePickedFromTheLibraryAndCleared) {
     ROADTRANSECTPARAM3 p;
     runModal<CRoadTransect>(dlg, [&](CRoadTransect& d) {
         auto& walkTree = *d.dlgItem(IDC_HDM_PREVIEW0);
+        auto& preview = *d.dlgItemAs<vela::CGsPreviewCtrl>(IDC_HDM_PREVIEW0);
+        EXPECT_EQ(preview.BlockName(), L"立面树2");
+        EXPECT_FALSE(preview.Outline().empty());
         user::doubleClick(walkTree);  // cancelled: the place keeps its block
         EXPECT_EQ(offered, L"立面树2");
+        EXPECT_EQ(preview.BlockName(), L"立面树2");
         answer = L"立面树1";
         user::doubleClick(walkTree);
+        EXPECT_EQ(preview.BlockName(), L"立面树1");
         user::click(*d.dlgItem(IDC_HDM_CLEAR5));
+        EXPECT_EQ(d.dlgItemAs<vela::CGsPreviewCtrl>(IDC_HDM_PREVIEW5)->BlockName(), L"");
         d.GetRoadTransectParam(&p, nullptr);
         user::click(*d.dlgItem(IDCANCEL));
     });
@@ -244,4 +251,33 @@ TEST_F(TransectTest, ElevationBlocksArePickedFromTheLibraryAndCleared) {
     EXPECT_EQ(p.strMidSepLamp, L"");
     EXPECT_EQ(p.strSepLamp, L"立面路灯1");
     ASSERT_NE(stored(), nullptr) << "退出 stores the settings";
+}
+
+TEST_F(TransectTest, TheLibraryDrawsAtTheScaleWithTheBlocksOfTheStandardsLibrary) {
+    for (const auto& [scale, size] : {std::pair{100.0, 10.0}, {200.0, 5.0}, {500.0, 2.0}}) {
+        ROADTRANSECTPARAM3 stored;
+        stored.dScaleX = scale;
+        stored.dScaleY = 100;
+        const ROADTRANSECTPARAM3 drawn = CRoadTransect::AsDrawn(stored);
+        EXPECT_EQ(drawn.dScaleY, scale);
+        for (double v : {drawn.dSideLampX, drawn.dSideLampY, drawn.dMidLampX, drawn.dMidLampY, drawn.dSideTreeX, drawn.dSideTreeY,
+                         drawn.dMidTreeX, drawn.dMidTreeY})
+            EXPECT_EQ(v, size) << scale;
+    }
+
+    // A four-board road: trees and lamps on both sidewalks, both side separators and the middle one,
+    // but no lamps on the middle separator once its place is cleared.
+    road(0, 3, {4.5, 4.5, 4.5, 4.5, 3, 3, 2, 2, 2}, L"A");
+    host_.answers().answerPoint({0, 0, 0});
+    CRoadTransect dlg;
+    runModal<CRoadTransect>(dlg, [&](CRoadTransect& d) {
+        user::click(*d.dlgItem(IDC_HDM_CLEAR5));
+        user::click(*d.dlgItem(IDC_HDM_DRAW));
+    });
+    std::map<std::wstring, int> inserted;
+    host_.db().forEachEntity([&](const host::Entity& e) {
+        if (const auto* b = std::get_if<host::BlockReference>(&e.geometry)) ++inserted[b->blockName];
+    });
+    EXPECT_EQ(inserted, (std::map<std::wstring, int>{{L"立面树2", 2}, {L"立面树8", 2}, {L"立面树1", 1}, {L"立面路灯1", 4}}));
+    for (const auto& [block, count] : inserted) EXPECT_FALSE(host_.db().findRecord(host::SymbolTable::BlockRecord, block).isNull()) << block;
 }
