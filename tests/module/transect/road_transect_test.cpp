@@ -218,6 +218,23 @@ TEST_F(TransectTest, PicksTheRoadOnTheDrawingAndNeedsItsSectionNumber) {
         EXPECT_EQ(combo(d, IDC_HDM_BOARD).curSel(), 1);
         EXPECT_EQ(widths(d), (Texts{L"10", L"10", L"0", L"0", L"2", L"2", L"0", L"3", L"0"}));
         EXPECT_TRUE(d.isVisible() && d.isEnabled());
+        user::focus(*d.dlgItem(IDC_HDM_SCALE));
+        user::pressKey(VK_RETURN);
+        EXPECT_TRUE(d.isWindow()) << "Enter does nothing";
+        user::click(*d.dlgItem(IDCANCEL));
+    });
+
+}
+
+TEST_F(TransectTest, ARoadLineGivenByTheCallerShowsItsRoad) {
+    const host::ObjectId centre = road(0, 1, {10, 10, 0, 0, 2, 2, 0, 3, 0}, L"");
+    const host::ObjectId redLine = add(host_.db(), line(pt(0, 15), pt(200, 15)));
+    ASSERT_TRUE(ksSetIdToDict_PLAN_TEST(redLine, L"DLZX_BX", {centre}));
+    CRoadTransect dlg;
+    EXPECT_EQ(dlg.SetRoadCenterLineId(redLine), 1);
+    runModal<CRoadTransect>(dlg, [&](CRoadTransect& d) {
+        EXPECT_EQ(combo(d, IDC_HDM_BOARD).curSel(), 1);
+        EXPECT_EQ(d.dlgItem(IDC_HDM_TOTAL)->text(), L"27.0");
         user::click(*d.dlgItem(IDCANCEL));
     });
 }
