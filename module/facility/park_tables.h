@@ -2,7 +2,6 @@
 // The parking lot panel's tables: the car classes, the parking ways of each class group, the design
 // modes, and the stall geometry (B, L, S, S2 in metres) by car class and way.
 
-#include <array>
 #include <span>
 #include <string_view>
 
