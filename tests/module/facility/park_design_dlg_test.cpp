@@ -126,6 +126,8 @@ TEST_F(ParkDesignTest, EveryWayShowsItsOwnSketch) {
             const Bitmap expected = loadBitmap(g.firstSketch + way);
             ASSERT_FALSE(expected.isNull()) << "the module holds the sketch";
             EXPECT_EQ(sketch(*panel), expected);
+            const Rect box = panel->dlgItem(IDC_PARK_SKETCH)->rectInParent();
+            EXPECT_TRUE(box.width() >= expected.width() && box.height() >= expected.height()) << "the sketch is shown whole";
             if (g.carClass == 0 || g.carClass == 2) seen.push_back(expected);
         }
     }

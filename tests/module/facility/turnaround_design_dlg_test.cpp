@@ -42,6 +42,8 @@ protected:
         SCOPED_TRACE(testing::Message() << "shape " << shape);
         EXPECT_EQ(p.dlgItemText(IDC_TURN_EDIT_TYPE), std::to_wstring(shape));
         EXPECT_EQ(sketch(p), loadBitmap(IDB_SKETCH_TURNAROUND0 + shape));
+        const Rect box = p.dlgItem(IDC_TURN_SKETCH)->rectInParent();
+        EXPECT_TRUE(box.width() >= sketch(p).width() && box.height() >= sketch(p).height()) << "the sketch is shown whole";
         for (int i = 0; i < 5; ++i) {
             EXPECT_TRUE(Near(shown(p, kFields[i]), kShapes[shape].metres[i] / dimlfac)) << "field " << i;
             EXPECT_EQ(p.dlgItem(kFields[i])->isEnabled(), kShapes[shape].on[i]) << "field " << i;
