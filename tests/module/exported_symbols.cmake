@@ -16,7 +16,10 @@ set(required
   "typeinfo for CRoadBkFourDlg" "CRoadBoardSet::Switch(int)"
   "typeinfo for CInputRedWidthDlg" "typeinfo for CRoadHdmDescDlg"
   "typeinfo for CBellMouthedDesignDlg" "typeinfo for CHarborDesignDlg" "typeinfo for CRoadAroundDlg"
-  "typeinfo for CDimRoadHeightDlg" "typeinfo for CRoadTransect" "CRoadTransect::GetRoadTransectParam(ROADTRANSECTPARAM3*, ROADPARAM*)")
+  "typeinfo for CDimRoadHeightDlg" "typeinfo for CRoadTransect" "CRoadTransect::GetRoadTransectParam(ROADTRANSECTPARAM3*, ROADPARAM*)"
+  "typeinfo for CParkDesignDlg" "CParkDesignDlg::CParkDesignDlg(host::ui::Window*)" "CParkDesignDlg::GetDataFromDb(PARKPARAM*)"
+  "typeinfo for CTurnAroundDesignDlg" "CTurnAroundDesignDlg::CTurnAroundDesignDlg(host::ui::Window*)"
+  "CTurnAroundDesignDlg::SetDataToDb(TURNAROUNDPARAM*)")
 foreach(symbol ${required})
   string(FIND "${listing}" "${symbol}" at)
   if(at EQUAL -1)

@@ -32,8 +32,8 @@ public:
     void fillCircle(int cx, int cy, int radius, Rgb c);
     // An arrow head at (x, y) pointing along (dx, dy) (any length), legs of `size` pixels.
     void arrowHead(int x, int y, int dx, int dy, int size, Rgb c);
-    // Text in the stroke font: capital R and W, small r, digits 1 and 2 and "-"; (x, y) is the top left,
-    // `unit` pixels per grid step (a glyph is 4 by 6 steps).
+    // Text in the stroke font: capitals A, B, C, D, L, R, S and W, small r, digits 1 to 3 and "-";
+    // (x, y) is the top left, `unit` pixels per grid step (a glyph is 4 by 6 steps).
     void text(std::string_view s, int x, int y, int unit, Rgb c, int thickness = 1);
     static int textWidth(std::string_view s, int unit);
 

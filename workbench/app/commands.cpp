@@ -9,7 +9,9 @@
 #include "addon/fileutil/files.h"
 #include "addon/fileutil/ini_file.h"
 #include "addon/planbase/planbase.h"
+#include "addon/records/park_param.h"
 #include "addon/records/road_tables.h"
+#include "addon/records/turn_around_param.h"
 #include "addon/roadbase/road_base.h"
 #include "addon/xdatadeal/xdata.h"
 #include "application.h"
@@ -20,6 +22,8 @@
 #include "module/attributes/dlg_road_attr_depoly.h"
 #include "module/crossing/angle_set_dlg.h"
 #include "module/crossing/jck_data_set_dlg.h"
+#include "module/facility/park_design_dlg.h"
+#include "module/facility/turnaround_design_dlg.h"
 #include "record_fields.h"
 #include "records_report.h"
 
@@ -171,6 +175,71 @@ void roadBoards(Application& app) {
     app.handBack(std::move(handed));
 }
 
+// A facility panel beside its command: created modeless and shown as the add-on's commands show it.
+template <class Panel>
+void showPanel(Panel& panel) {
+    if (!panel.Create(acedGetAcadFrame())) throw Error("the panel could not be created: " + panel.lastError());
+    panel.showWindow(SW_SHOW);
+}
+
+std::wstring pointText(const ads_point at) { return NumberText(at[0]) + L"," + NumberText(at[1]); }
+
+// PARKDESIGN: the parking lot panel "停车场设计" stays open while the command asks where the lot
+// goes; the point confirms the panel's record, which the command reads and hands on. The command
+// then closes the panel, which keeps the record in the drawing; Esc or Enter lays out nothing.
+void parkDesign(Application& app) {
+    CParkDesignDlg panel(acedGetAcadFrame());
+    showPanel(panel);
+    ads_point at{};
+    int status = RTKWORD;
+    while (status == RTKWORD) status = acedGetPoint(nullptr, L"\n指定停车场的插入点:", at);  // no keywords to answer
+    PARKPARAM record;
+    panel.GetParkParam(&record);
+    panel.destroyWindow();
+    if (status != RTNORM) {
+        app.out() << "停车场设计: cancelled\n";
+        return;
+    }
+    HandedRecord handed{L"PARKPARAM", L"停车场设计", RecordFields(records::parkParamTable(), record)};
+    handed.fields.emplace_back(L"插入点", pointText(at));
+    app.handBack(std::move(handed));
+}
+
+// TURNAROUND: the turnaround panel "回车场设计" beside the command that asks where the turnaround
+// goes; "回车场镜像" types "M", which mirrors the shape (each M turns it over again) and asks
+// anew. The point confirms the panel's record; the command closes the panel, which keeps the record
+// in the drawing.
+void turnAround(Application& app) {
+    CTurnAroundDesignDlg panel(acedGetAcadFrame());
+    showPanel(panel);
+    bool mirrored = false;
+    ads_point at{};
+    int status = RTNORM;
+    for (;;) {
+        status = acedGetPoint(nullptr, L"\n指定回车场的位置或 [镜像(M)]:", at);
+        if (status != RTKWORD) break;
+        wchar_t keyword[64] = L"";
+        acedGetInput(keyword, 64);
+        if (std::wstring_view(keyword) == L"M" || std::wstring_view(keyword) == L"m") {
+            mirrored = !mirrored;
+            acutPrintf(mirrored ? L"\n回车场已镜像。" : L"\n回车场已还原。");
+        } else {
+            acutPrintf(L"\n无效的选项。");
+        }
+    }
+    TURNAROUNDPARAM record;
+    panel.GetTurnAroundParam(&record);
+    panel.destroyWindow();
+    if (status != RTNORM) {
+        app.out() << "回车场设计: cancelled\n";
+        return;
+    }
+    HandedRecord handed{L"TURNAROUNDPARAM", L"回车场设计", RecordFields(records::turnAroundParamTable(), record)};
+    handed.fields.emplace_back(L"镜像", mirrored ? L"1" : L"0");
+    handed.fields.emplace_back(L"位置", pointText(at));
+    app.handBack(std::move(handed));
+}
+
 }  // namespace
 
 std::span<const Command> Commands() {
@@ -184,6 +253,8 @@ std::span<const Command> Commands() {
         };
         for (Command& facility : FacilityCommands()) all.push_back(std::move(facility));
         for (Command& transect : TransectCommands()) all.push_back(std::move(transect));
+        all.push_back({L"PARKDESIGN", L"停车场设计", "sets up a parking lot in its panel and hands the record on at the lot's point", &parkDesign});
+        all.push_back({L"TURNAROUND", L"回车场设计", "sets up a turnaround in its panel, mirrors it on M and hands the record on at its point", &turnAround});
         return all;
     }();
     return commands;
