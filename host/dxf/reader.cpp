@@ -17,6 +17,8 @@
 #include "host/dxf/dxf.h"
 #include "host/dxf/schema.h"
 #include "host/dxf/source.h"
+#include "host/dxf/binary.h"
+#include "host/dxf/recover.h"
 #include "host/dxf/tags.h"
 
 namespace host::dxf {
@@ -37,6 +39,16 @@ std::wstring upperW(std::wstring_view s) { return toUpper(s); }
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+bool isAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Names that open or close a section, table or block: never an entity's type.
+bool endsContainer(std::string_view type) {
+    return type == "ENDSEC" || type == "SECTION" || type == "EOF" || type == "BLOCK" || type == "ENDBLK" || type == "TABLE" ||
+           type == "ENDTAB";
+}
+
 // Index of the tag after the "102 }" that closes the group opened at tags[i].
 std::size_t skipGroup(const std::vector<Tag>& tags, std::size_t i) {
     for (std::size_t k = i + 1; k < tags.size(); ++k)
@@ -46,7 +58,7 @@ std::size_t skipGroup(const std::vector<Tag>& tags, std::size_t i) {
 
 class Reader {
 public:
-    explicit Reader(std::shared_ptr<DrawingSource> src) : src_(std::move(src)) {
+    Reader(std::shared_ptr<DrawingSource> src, const ReadOptions& options) : src_(std::move(src)), options_(options) {
         src_->bytes = src_->storage.view();
         data_ = src_->bytes;
         db_ = std::make_unique<Database>(Database::Bare{});
@@ -56,6 +68,7 @@ public:
     }
 
     std::unique_ptr<Database> run();
+    std::vector<std::string> takeNotes() { return std::move(notes_); }
 
 private:
     // ---- tags --------------------------------------------------------------------------------
@@ -122,10 +135,11 @@ private:
         maxHandle_ = std::max(maxHandle_, h);
         return h;
     }
-    void reserveHandlesIn(const std::vector<Tag>& tags, std::size_t from = 0) {
+    // The handles of an object kept as read; `type` decides which codes hold handles.
+    void reserveHandlesIn(const std::vector<Tag>& tags, std::size_t from, std::string_view type) {
         for (std::size_t i = from; i < tags.size(); ++i) {
             const Tag& t = tags[i];
-            if (t.code == 5 || t.code == 105) handleOf(t);
+            if ((t.code == handleCodeOf(type)) || t.code == 105) handleOf(t);
             else if (t.code == 1001) src_->rawApplications.insert(upperW(decode(t)));
         }
     }
@@ -170,6 +184,7 @@ private:
     // ---- sections ----------------------------------------------------------------------------
     void readHeader(SectionSource& s, std::uint32_t line);
     void settleEncoding();
+    void chooseVersion();
     void readTables(SectionSource& s, std::uint32_t line);
     void readTable(const Tag& first);
     void readRecord(TableSource& table, const Tag& first);
@@ -195,6 +210,8 @@ private:
     void keepRawObject(const Tag& first);
 
     std::shared_ptr<DrawingSource> src_;
+    ReadOptions options_;
+    std::vector<std::string> notes_;
     std::string_view data_;
     TagReader tr_{std::string_view()};
     std::unique_ptr<Database> db_;
@@ -212,6 +229,7 @@ private:
     std::unordered_map<std::string_view, SharedName> names_;
     std::size_t released_ = 0;
     std::string codePage_;
+    bool headerless_ = false, fileHasHandles_ = false;
     std::uint32_t acadverLine_ = 0, codePageLine_ = 0;
 };
 
@@ -219,9 +237,6 @@ private:
 
 std::unique_ptr<Database> Reader::run() {
     if (data_.empty()) throw ParseError(0, "the file is empty");
-    // Binary DXF opens with a 22-byte signature: a product name, " Binary DXF", CR LF, SUB, NUL.
-    if (data_.substr(0, 22).find(" Binary DXF\r\n\x1a") != std::string_view::npos)
-        throw ParseError(0, "binary DXF files are not supported");
     std::size_t start = 0;
     if (startsWith(data_, "\xEF\xBB\xBF")) start = 3;
     src_->prefix = {0, start};
@@ -322,20 +337,28 @@ void Reader::readHeader(SectionSource& s, std::uint32_t line) {
     // The version and code page decide how every other value is decoded.
     for (const Pending& p : entries) {
         if (p.values.empty()) continue;
-        if (p.entry.name == "ACADVER") {
+        if (p.entry.name == "ACADVER" && src_->acadver.empty()) {
             src_->acadver = std::string(trim(p.values.front().value));
             acadverLine_ = p.values.front().line + 1;
         }
-        if (p.entry.name == "DWGCODEPAGE") {
+        if (p.entry.name == "DWGCODEPAGE" && codePage_.empty()) {
             codePage_ = std::string(trim(p.values.front().value));
             codePageLine_ = p.values.front().line + 1;
         }
     }
     settleEncoding();
 
+    std::unordered_map<std::string, std::uint32_t> seen;
     for (Pending& p : entries) {
         HeaderEntry& e = p.entry;
         const std::vector<Tag>& v = p.values;
+        // A variable given twice: the first counts, the second is kept as read (and the user told).
+        if (auto [it, fresh] = seen.emplace(e.name, p.line); !fresh) {
+            notes_.push_back("line " + std::to_string(p.line) + ": header variable $" + e.name + " is given a second time (first on line " +
+                             std::to_string(it->second) + "); the first value counts");
+            src_->header.push_back(std::move(e));
+            continue;
+        }
         if (v.empty()) {
             src_->header.push_back(std::move(e));
             continue;
@@ -367,22 +390,68 @@ void Reader::readHeader(SectionSource& s, std::uint32_t line) {
         if (value && db_->variables().set(std::wstring(e.name.begin(), e.name.end()), *value)) e.value = value;
         src_->header.push_back(std::move(e));
     }
+    if (src_->r12()) src_->handles = db_->variables().getInt(L"HANDLING") != 0;
     if (src_->handseed) db_->reserveHandle(src_->handseed - 1);
 }
 
 void Reader::settleEncoding() {
     if (src_->codec) return;
-    if (src_->acadver.empty()) src_->acadver = "AC1009";  // files without a header are R12 or older
+    if (src_->acadver.empty()) chooseVersion();
     const std::string& v = src_->acadver;
     int number = 0;
     if (v.size() >= 6 && (v[0] == 'A' || v[0] == 'a') && (v[1] == 'C' || v[1] == 'c')) number = std::atoi(v.c_str() + 2);
-    if (number < 1006)
-        throw ParseError(acadverLine_, "$ACADVER " + quoteValue(v) + " is not a DXF version this program reads (R12 to R2018)");
-    src_->version = number;
-    src_->codec = Codec::forFile(v, codePage_);
+    if (number < 1001)
+        throw ParseError(acadverLine_, "$ACADVER " + quoteValue(v) + " is not a DXF version this program reads (R2.5 to R2018)");
+    // Drawings older than R12 hold nothing R12 does not: they are read, and written back, as R12.
+    src_->version = std::max(number, 1009);
+    const bool declared = !codePage_.empty();
+    std::string page = declared ? codePage_ : (options_.codePage.empty() ? defaultCodePage() : options_.codePage);
+    if (!isUtf8Version(v)) {
+        if (iconvNameOfCodePage(page).empty()) {
+            if (declared)
+                throw ParseError(codePageLine_, "$DWGCODEPAGE " + quoteValue(codePage_) + " is not a code page this program knows");
+            page = "ANSI_1252";
+        }
+        const std::string actual = actualCodePage(data_, page, declared);
+        if (!actual.empty()) {
+            const std::string what = actual == "UTF8" ? "UTF-8" : actual == "ANSI_936" ? "GBK (ANSI_936)" : actual;
+            notes_.push_back(declared ? "the drawing declares code page " + codePage_ + " but its text is " + what + ": read as " + what
+                                      : "the drawing declares no code page and its text is not " + page + ": read as " + what);
+            page = actual;
+        } else if (!declared && page != "ANSI_1252" && !isAscii(data_)) {
+            notes_.push_back("the drawing declares no code page: its text is read as " + page + ", the setting for such drawings");
+        }
+    }
+    src_->codePage = page;
+    src_->codec = Codec::forFile(v, page);
     if (!src_->codec)
         throw ParseError(codePageLine_, "$DWGCODEPAGE " + quoteValue(codePage_) + " is not a code page this program knows");
-    src_->handles = !src_->r12() || db_->variables().getInt(L"HANDLING") != 0;
+    if (headerless_) src_->handles = fileHasHandles_;
+    else src_->handles = !src_->r12() || db_->variables().getInt(L"HANDLING") != 0;
+}
+
+// A drawing without a HEADER section says nothing of its version: one holding subclass markers or
+// objects is of R13 or later (read as R2000), any other is R12. Either way the user hears of it.
+void Reader::chooseVersion() {
+    headerless_ = true;
+    bool modern = false;
+    TagReader scan(data_, tr_.offset(), tr_.line());
+    try {
+        Tag t;
+        bool sectionName = false;
+        while (scan.next(t)) {
+            if (t.code == 100 || (sectionName && t.code == 2 && (trim(t.value) == "OBJECTS" || trim(t.value) == "CLASSES"))) {
+                modern = true;
+            }
+            if (t.code == 5 || t.code == 105) fileHasHandles_ = true;
+            sectionName = t.is(0, "SECTION");
+            if (modern && fileHasHandles_) break;
+        }
+    } catch (const ParseError&) {
+    }
+    src_->acadver = modern ? "AC1015" : "AC1009";
+    notes_.push_back(std::string("the drawing has no HEADER section: read as ") +
+                     (modern ? "R2000 (AC1015), as it holds subclass markers or objects" : "R12 (AC1009)"));
 }
 
 // ---- TABLES -------------------------------------------------------------------------------------
@@ -455,7 +524,7 @@ void Reader::readRecord(TableSource& table, const Tag& first) {
     Piece piece;
     piece.raw = {first.offset, tr_.offset()};
     if (!record) {
-        reserveHandlesIn(tags_, 1);
+        reserveHandlesIn(tags_, 1, type);
         table.records.push_back(piece);
         return;
     }
@@ -596,11 +665,13 @@ void Reader::readBlock(const Tag& first) {
         if (t.is(0, "ENDBLK")) {
             tags_.clear();
             collect(t, tags_);
-            reserveHandlesIn(tags_, 1);
+            reserveHandlesIn(tags_, 1, "ENDBLK");
             block.end = {t.offset, tr_.offset()};
             break;
         }
-        if (t.code == 0 && (trim(t.value) == "ENDSEC" || trim(t.value) == "BLOCK" || trim(t.value) == "EOF"))
+        // Names that open or close a part of the file end the block's entities: an entity of such a
+        // type would be written where it closes the block or section, and the file would not read back.
+        if (t.code == 0 && endsContainer(trim(t.value)))
             throw ParseError(t.line, "the block begun on line " + std::to_string(first.line) + " has no ENDBLK");
         if (t.code != 0) throw ParseError(t.line, "an entity was expected, found group code " + std::to_string(t.code));
         readEntity(t, record);
@@ -1022,8 +1093,14 @@ bool Reader::readXrecord(const Tag& first) {
     }
     if (i < tags_.size() && tags_[i].code == 280) ++i;  // the cloning flag comes first
     while (i < tags_.size()) {
-        auto v = readValue(tags_, i, false);
-        if (!v) return false;  // a value the drawing cannot hold: the object stays raw
+        std::optional<TypedValue> v;
+        try {
+            v = readValue(tags_, i, false);
+        } catch (const ParseError&) {
+            // A value the drawing's types cannot hold (a 64-bit integer, a point cut short): the
+            // object stays raw, its handles still counted.
+        }
+        if (!v) return false;
         xrec->data.push_back(std::move(*v));
     }
     if (handle == 0) reserveAllHandles();
@@ -1090,11 +1167,30 @@ ReadResult failure(const std::string& where, const ParseError& e) {
     return r;
 }
 
-ReadResult readSource(std::shared_ptr<DrawingSource> src, const std::string& where) {
+ReadResult readSource(std::shared_ptr<DrawingSource> src, const std::string& where, const ReadOptions& options) {
     try {
-        Reader reader(std::move(src));
         ReadResult r;
+        if (isBinaryDxf(src->storage.view())) {
+            // A binary file is read through its text form, kept in memory in its place; the writer
+            // turns what it writes back into binary.
+            BinaryLayout layout;
+            std::string text = binaryToText(src->storage.view(), layout);
+            src = std::make_shared<DrawingSource>();
+            src->storage.keep(std::move(text));
+            src->binary = std::move(layout);
+        }
+        if (options.recover) {
+            std::string repaired = recoverText(src->storage.view(), r.repairs);
+            if (!r.repairs.empty()) {
+                auto fixed = std::make_shared<DrawingSource>();
+                fixed->storage.keep(std::move(repaired));
+                fixed->binary = std::move(src->binary);
+                src = std::move(fixed);
+            }
+        }
+        Reader reader(std::move(src), options);
         r.database = reader.run();
+        r.notes = reader.takeNotes();
         return r;
     } catch (const ParseError& e) {
         return failure(where, e);
@@ -1105,15 +1201,27 @@ ReadResult readSource(std::shared_ptr<DrawingSource> src, const std::string& whe
 
 }  // namespace
 
-ReadResult readDrawingFromBuffer(std::string&& bytes) {
+namespace {
+std::string& defaultCodePageSetting() {
+    static std::string page = "ANSI_936";
+    return page;
+}
+}  // namespace
+
+void setDefaultCodePage(std::string dwgcodepage) { defaultCodePageSetting() = std::move(dwgcodepage); }
+std::string defaultCodePage() { return defaultCodePageSetting(); }
+
+ReadResult readDrawingFromBuffer(std::string&& bytes, const ReadOptions& options) {
     auto src = std::make_shared<DrawingSource>();
     src->storage.keep(std::move(bytes));
-    return readSource(std::move(src), {});
+    return readSource(std::move(src), {}, options);
 }
 
-ReadResult readDrawingFromMemory(std::string_view text) { return readDrawingFromBuffer(std::string(text)); }
+ReadResult readDrawingFromMemory(std::string_view text, const ReadOptions& options) {
+    return readDrawingFromBuffer(std::string(text), options);
+}
 
-ReadResult readDrawing(const std::filesystem::path& path) {
+ReadResult readDrawing(const std::filesystem::path& path, const ReadOptions& options) {
     const std::string where = path.string();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return failure(where, ParseError(0, std::string("cannot open the file: ") + std::strerror(errno)));
@@ -1124,7 +1232,7 @@ ReadResult readDrawing(const std::filesystem::path& path) {
         return failure(where, ParseError(0, "cannot read the file: " + why));
     }
     auto src = std::make_shared<DrawingSource>();
-    if (src->storage.map(fd, static_cast<std::size_t>(st.st_size))) return readSource(std::move(src), where);
+    if (src->storage.map(fd, static_cast<std::size_t>(st.st_size))) return readSource(std::move(src), where, options);
 
     // Not mappable (empty, a pipe, a file system without mapping): read it whole.
     std::string bytes;
@@ -1142,7 +1250,7 @@ ReadResult readDrawing(const std::filesystem::path& path) {
     }
     src = std::make_shared<DrawingSource>();
     src->storage.keep(std::move(bytes));
-    return readSource(std::move(src), where);
+    return readSource(std::move(src), where, options);
 }
 
 }  // namespace host::dxf

@@ -43,6 +43,10 @@ std::span<const Field<Circle>> circleFields();
 std::span<const Field<Text>> textFields();
 std::span<const Field<BlockReference>> insertFields();
 
+// The group code of an object's handle: 5, but 105 in a dimension style, whose 5 is the name of the
+// arrow block in R12.
+inline int handleCodeOf(std::string_view dxfType) { return dxfType == "DIMSTYLE" ? 105 : 5; }
+
 // Subclass markers of an entity type, AcDbEntity first; empty for types the drawing does not model.
 std::span<const std::string_view> entityMarkers(std::string_view dxfType);
 std::span<const std::string_view> markersOf(const Geometry& g);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/db/database.h"
+#include "host/dxf/binary.h"
 #include "host/dxf/codec.h"
 #include "host/dxf/storage.h"
 
@@ -105,6 +106,8 @@ struct DrawingSource final : Passthrough {
     std::string acadver;                    // "AC1015", as the file gave it
     int version = 1009;                     // the number in $ACADVER
     std::optional<Codec> codec;
+    std::string codePage;                   // the $DWGCODEPAGE name the text is read and written in
+    std::optional<BinaryLayout> binary;     // read from a binary DXF file, and written back as one
     std::string eol = "\n";
     bool handles = true;                    // objects carry handles (R12 files may not)
     std::uint64_t handseed = 0;             // $HANDSEED as read

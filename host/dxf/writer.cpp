@@ -37,6 +37,12 @@ bool equalsNoCaseA(std::string_view a, std::string_view b) {
            });
 }
 
+// Names that open or close a section, table or block: never an entity's type.
+bool endsContainer(std::string_view type) {
+    return type == "ENDSEC" || type == "SECTION" || type == "EOF" || type == "BLOCK" || type == "ENDBLK" || type == "TABLE" ||
+           type == "ENDTAB";
+}
+
 std::string narrow(std::wstring_view s) {
     std::string out;
     for (wchar_t c : s) out += c < 0x80 ? static_cast<char>(c) : '?';
@@ -348,9 +354,23 @@ constexpr HeaderCode kHeaderCodes[] = {
     {L"UCSYDIR", 10},   {L"OSMODE", 70},    {L"VIEWCTR", 10, true}, {L"VIEWSIZE", 40},   {L"HANDLING", 70},
 };
 
+// Whether a group code carries a value of this kind: a variable the host does not know may hold
+// anything, and its table code fits only a value of the kind it was made for.
+bool codeFits(int code, const VariableValue& v) {
+    const ValueKind kind = kindOfGroupCode(code);
+    return std::visit(Overloaded{
+                          [&](std::int16_t) { return kind == ValueKind::Int16; },
+                          [&](std::int32_t) { return kind == ValueKind::Int32; },
+                          [&](double) { return kind == ValueKind::Real; },
+                          [&](const std::wstring&) { return kind == ValueKind::String || kind == ValueKind::Handle; },
+                          [&](const Point3d&) { return kind == ValueKind::Point; },
+                      },
+                      v);
+}
+
 HeaderCode headerCodeOf(std::wstring_view name, const VariableValue& v) {
     for (const HeaderCode& h : kHeaderCodes)
-        if (h.name == name) return h;
+        if (h.name == name && codeFits(h.code, v)) return h;
     const int code = std::visit(Overloaded{
                                     [](std::int16_t) { return 70; },
                                     [](std::int32_t) { return 90; },
@@ -403,12 +423,21 @@ public:
         handles_ = !src_ || src_->handles;
         unchanged_ = src_ && db_.revision() == src_->revision;
         next_ = db_.handseed();
+        // The standard objects the reader added to an R12 drawing are not written: while nothing took a
+        // handle after them, the seed does not count them, or every save would move it on.
+        if (r12_ && next_ == src_->addedTo && src_->addedFrom < src_->addedTo) next_ = src_->addedFrom;
     }
 
     void write();
 
 private:
     std::uint64_t allocate() { return next_++; }
+    // The code page a header of the writer's own declares: the one the text is written in.
+    std::wstring codePageName() const {
+        if (src_ && !src_->codePage.empty() && !isUtf8Version(src_->acadver))
+            return std::wstring(src_->codePage.begin(), src_->codePage.end());
+        return db_.variables().getString(L"DWGCODEPAGE");
+    }
     bool versionAtLeast(int v) const { return !src_ || src_->version >= v; }
 
     // planning
@@ -720,7 +749,9 @@ void Writer::writeHeader(const SectionSource* s) {
             written.insert(name);
             if (h.name == "HANDSEED") {
                 seedWritten = true;
-                if (next_ == src_->handseed) {
+                // Without handles in the file, the objects take new ones at every reading: the seed
+                // stays as read.
+                if (next_ == src_->handseed || !handles_ || !h.code) {
                     out_.raw(src_->text(h.span));
                 } else {
                     out_.tag(9, "$HANDSEED");
@@ -759,7 +790,7 @@ void Writer::writeHeader(const SectionSource* s) {
         out_.tag(9, "$ACADVER");
         out_.tag(1, src_->acadver);
         out_.tag(9, "$DWGCODEPAGE");
-        out_.text(3, vars.getString(L"DWGCODEPAGE"));
+        out_.text(3, codePageName());
         if (handles_) {
             out_.tag(9, "$HANDLING");
             out_.integer(70, 1);
@@ -772,7 +803,7 @@ void Writer::writeHeader(const SectionSource* s) {
     out_.tag(9, "$ACADVER");
     out_.tag(1, src_ ? std::string_view(src_->acadver) : std::string_view("AC1024"));
     out_.tag(9, "$DWGCODEPAGE");
-    out_.text(3, vars.getString(L"DWGCODEPAGE"));
+    out_.text(3, codePageName());
     out_.tag(9, "$HANDSEED");
     out_.handle(5, next_);
     for (const VariableInfo& info : knownVariables()) {
@@ -915,7 +946,7 @@ void Writer::writeTable(const TableSource* t, std::string_view name) {
             writeNewRecord("STYLE", sk_.standardStyle, tableHandle, L"Standard");
         } else if (name == "DIMSTYLE") {
             out_.tag(0, "DIMSTYLE");
-            if (handles_) out_.handle(r12_ ? 5 : 105, sk_.standardDimstyle);
+            if (handles_) out_.handle(105, sk_.standardDimstyle);  // in R12 too: there 5 names the arrow block
             if (!r12_) {
                 out_.handle(330, tableHandle);
                 out_.tag(100, "AcDbSymbolTableRecord");
@@ -1289,6 +1320,9 @@ void Writer::writeEntityFields(const Entity& e, const ObjectSource* os, const Ob
     const bool asLegacy = poly && (poly->legacy2d || r12_);
     std::string type = poly ? (asLegacy ? "POLYLINE" : "LWPOLYLINE") : narrow(e.dxfType());
     if (const auto* other = std::get_if<OtherEntity>(&e.geometry)) type = narrow(other->dxfType);
+    if (endsContainer(type))
+        throw WriteError("entity " + handleText(e.id().handle()) + ": \"" + type +
+                         "\" is no entity type; written, it would end the block or section that holds it");
     const bool paper = inPaperSpace(e.owner());
 
     out_.tag(0, type);
@@ -1647,6 +1681,17 @@ void Writer::writeStandardObjects() {
 }  // namespace
 
 void writeDrawing(const Database& db, std::string& out, const std::function<void(std::string_view)>& sink) {
+    const DrawingSource* src = sourceOf(db);
+    if (src && src->binary) {
+        // Written as text, then turned into binary as a whole.
+        std::string text;
+        Writer(db, text, {}).write();
+        std::string bytes = textToBinary(text, *src->binary);
+        text = std::string();
+        if (sink) sink(bytes);
+        else out = std::move(bytes);
+        return;
+    }
     Writer writer(db, out, sink);
     writer.write();
 }
