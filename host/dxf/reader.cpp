@@ -177,6 +177,12 @@ private:
         s.span = {first.offset, tr_.offset()};
         return s;
     }
+    // An object the file gave no handle takes the drawing's next one, which the writer writes.
+    void noteGivenHandle(ObjectSource& os, std::uint64_t fromFile) {
+        if (fromFile != 0) return;
+        os.handleInFile = false;
+        src_->givenHandlesTo = std::max(src_->givenHandlesTo, os.handle + 1);
+    }
     std::shared_ptr<const Passthrough> share(const ObjectSource& s) const {
         return std::shared_ptr<const Passthrough>(src_, &s);
     }
@@ -229,7 +235,7 @@ private:
     std::unordered_map<std::string_view, SharedName> names_;
     std::size_t released_ = 0;
     std::string codePage_;
-    bool headerless_ = false, fileHasHandles_ = false;
+    bool headerless_ = false, fileHasHandles_ = false, headerSeen_ = false;
     std::uint32_t acadverLine_ = 0, codePageLine_ = 0;
 };
 
@@ -267,12 +273,17 @@ std::unique_ptr<Database> Reader::run() {
         for (const SectionSource& earlier : src_->sections)
             if (earlier.name == s.name && earlier.kind != SectionSource::Kind::Raw)
                 throw ParseError(t.line, "a second " + s.name + " section");
+        if (endsContainer(s.name) || s.name.empty()) throw ParseError(t.line, "a SECTION without its name");
         if (s.name == "HEADER") {
+            // The header decides how the sections after it read; after them it comes too late.
+            if (headerDone) throw ParseError(t.line, "the HEADER section comes after the sections it decides the reading of");
             s.kind = SectionSource::Kind::Header;
+            headerSeen_ = true;
             readHeader(s, line);
             headerDone = true;
         } else {
-            if (!headerDone) {
+            const bool modelled = s.name == "TABLES" || s.name == "BLOCKS" || s.name == "ENTITIES" || s.name == "OBJECTS";
+            if (!headerDone && modelled) {
                 settleEncoding();
                 headerDone = true;
             }
@@ -426,8 +437,9 @@ void Reader::settleEncoding() {
     src_->codec = Codec::forFile(v, page);
     if (!src_->codec)
         throw ParseError(codePageLine_, "$DWGCODEPAGE " + quoteValue(codePage_) + " is not a code page this program knows");
-    if (headerless_) src_->handles = fileHasHandles_;
-    else src_->handles = !src_->r12() || db_->variables().getInt(L"HANDLING") != 0;
+    // An R12 drawing has handles when $HANDLING says so (when the header has no version, when its
+    // objects have them); later versions always.
+    src_->handles = !src_->r12() || (headerless_ ? fileHasHandles_ : db_->variables().getInt(L"HANDLING") != 0);
 }
 
 // A drawing without a HEADER section says nothing of its version: one holding subclass markers or
@@ -450,7 +462,8 @@ void Reader::chooseVersion() {
     } catch (const ParseError&) {
     }
     src_->acadver = modern ? "AC1015" : "AC1009";
-    notes_.push_back(std::string("the drawing has no HEADER section: read as ") +
+    src_->versionChosen = true;
+    notes_.push_back(std::string(headerSeen_ ? "the drawing's header has no $ACADVER: read as " : "the drawing has no HEADER section: read as ") +
                      (modern ? "R2000 (AC1015), as it holds subclass markers or objects" : "R12 (AC1009)"));
 }
 
@@ -567,6 +580,7 @@ void Reader::readRecord(TableSource& table, const Tag& first) {
         return;
     }
     os.handle = id.handle();
+    noteGivenHandle(os, handle);
     completeLater_.push_back(&os);
     piece.modelled = true;
     piece.handle = id.handle();
@@ -654,6 +668,8 @@ void Reader::readBlock(const Tag& first) {
         auto r = std::make_unique<BlockRecord>();
         r->name = name;
         record = db_->addRecord(std::move(r));
+        // Written with the BLOCK_RECORD table (R12 has none), under this handle.
+        if (!src_->r12()) src_->givenHandlesTo = std::max(src_->givenHandlesTo, record.handle() + 1);
     }
     if (!blocksSeen_.insert(record.handle()).second)
         throw ParseError(first.line, "block " + quoteValue(nameBytes) + " is defined twice");
@@ -675,6 +691,12 @@ void Reader::readBlock(const Tag& first) {
             throw ParseError(t.line, "the block begun on line " + std::to_string(first.line) + " has no ENDBLK");
         if (t.code != 0) throw ParseError(t.line, "an entity was expected, found group code " + std::to_string(t.code));
         readEntity(t, record);
+        // Entities inside the definition of a layout's block (the model or paper space) belong to the
+        // layout, and go back where they were.
+        if (record == db_->modelSpace() || record == db_->paperSpace()) {
+            const auto& list = db_->get<BlockRecord>(record)->entities;
+            if (!list.empty()) src_->inLayoutBlock.insert(list.back().handle());
+        }
     }
     src_->blocks.push_back(block);
 }
@@ -688,6 +710,7 @@ void Reader::readEntities(SectionSource& s, std::uint32_t line) {
         if (endsSection(t, s, line)) break;
         if (t.code == 999) continue;
         if (t.code != 0) throw ParseError(t.line, "an entity was expected, found group code " + std::to_string(t.code));
+        if (endsContainer(trim(t.value))) throw ParseError(t.line, "an entity was expected, found " + quoteValue(t.value));
         readEntity(t, {});
     }
     s.close = {t.offset, tr_.offset()};
@@ -769,6 +792,7 @@ void Reader::readEntity(const Tag& first, ObjectId block) {
     const ObjectId id = db_->addEntity(std::move(e), block, handle);
     if (id.isNull()) duplicate(handle, first.line);
     os.handle = id.handle();
+    noteGivenHandle(os, handle);
 }
 
 template <class G>
@@ -1055,6 +1079,7 @@ void Reader::readDictionary(const Tag& first) {
     const ObjectId id = db_->addObject(std::move(dict), ObjectId(owner), handle);
     if (id.isNull()) duplicate(handle, first.line);
     os.handle = id.handle();
+    noteGivenHandle(os, handle);
     completeLater_.push_back(&os);
     // The first dictionary of the section is the root of the named objects.
     if (!rootFound_) {
@@ -1110,6 +1135,7 @@ bool Reader::readXrecord(const Tag& first) {
     const ObjectId id = db_->addObject(std::move(xrec), ObjectId(owner), handle);
     if (id.isNull()) duplicate(handle, first.line);
     os.handle = id.handle();
+    noteGivenHandle(os, handle);
     completeLater_.push_back(&os);
     Piece piece;
     piece.modelled = true;

@@ -327,7 +327,7 @@ private:
         const std::string type(trim(head.value));
         out_.push_back(head);
         ++i;
-        const int handleCode = handleCodeOf(type);
+        const int handleCode = type == table ? handleCodeOf(type) : 5;  // a record's own table decides
         bool handleSeen = false;
         std::optional<std::size_t> nameAt;
         std::uint64_t owner = 0, handle = 0;

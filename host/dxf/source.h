@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "host/db/database.h"
@@ -35,6 +36,7 @@ struct ObjectSource final : Passthrough {
     std::uint64_t handle = 0;               // a copy of the object under another handle is a new object
     mutable std::uint64_t fingerprint = 0;  // of the modelled fields as read
     mutable bool fingerprinted = false;     // false: the object is as it was read
+    bool handleInFile = true;               // false: the drawing gave it the handle (a damaged file)
     Span span;                              // its tags, with the vertices, attributes and SEQEND that follow it
 
     void beforeChange(const DbObject& object) const override;
@@ -105,6 +107,7 @@ struct DrawingSource final : Passthrough {
     std::uint64_t revision = 0;             // the drawing's revision when reading ended
     std::string acadver;                    // "AC1015", as the file gave it
     int version = 1009;                     // the number in $ACADVER
+    bool versionChosen = false;             // the file gave none: the reader chose it, the writer writes it
     std::optional<Codec> codec;
     std::string codePage;                   // the $DWGCODEPAGE name the text is read and written in
     std::optional<BinaryLayout> binary;     // read from a binary DXF file, and written back as one
@@ -112,6 +115,7 @@ struct DrawingSource final : Passthrough {
     bool handles = true;                    // objects carry handles (R12 files may not)
     std::uint64_t handseed = 0;             // $HANDSEED as read
     std::uint64_t noHandleBefore = 0;       // every handle in the file is below this
+    std::uint64_t givenHandlesTo = 0;       // above the handles given to objects the file gave none
     std::uint64_t plotStyleNormal = 0;      // the default plot style new layers point to
     // Handles of the standard objects the reader added because the file lacked them; an R12 file does
     // not need them and is written back without.
@@ -125,6 +129,7 @@ struct DrawingSource final : Passthrough {
     std::vector<BlockSource> blocks;
     std::vector<Piece> objects;
 
+    std::unordered_set<std::uint64_t> inLayoutBlock;  // entities read inside a layout's BLOCK definition
     std::set<std::wstring> rawApplications;  // upper case: named by extended data kept raw
     std::set<std::wstring> styleNames;       // upper case: the text styles of the STYLE table
     ObjectSourceArena arena;

@@ -423,9 +423,10 @@ public:
         handles_ = !src_ || src_->handles;
         unchanged_ = src_ && db_.revision() == src_->revision;
         next_ = db_.handseed();
-        // The standard objects the reader added to an R12 drawing are not written: while nothing took a
-        // handle after them, the seed does not count them, or every save would move it on.
-        if (r12_ && next_ == src_->addedTo && src_->addedFrom < src_->addedTo) next_ = src_->addedFrom;
+        // An unchanged drawing is written as read, but for what the reader added (written unless the
+        // file is R12): objects the file gave no handle keep none, so the seed counts neither them nor
+        // the additions an R12 file does not take, or every save would move it on.
+        if (unchanged_) next_ = std::max({src_->noHandleBefore, r12_ ? 0 : src_->addedTo, handles_ ? src_->givenHandlesTo : 0});
     }
 
     void write();
@@ -484,6 +485,21 @@ private:
     }
     bool addedByReader(const DbObject& o) const {
         return r12_ && o.id().handle() >= src_->addedFrom && o.id().handle() < src_->addedTo;
+    }
+
+    // An object's tags as read. One the file gave no handle (a damaged file) takes the one the drawing
+    // gave it, so that it keeps it when read again.
+    void copyAsRead(const ObjectSource& os) {
+        if (os.handleInFile || !handles_) {
+            out_.raw(src_->text(os.span));
+            return;
+        }
+        TagReader r(src_->bytes, os.span.begin);
+        Tag first;
+        r.next(first);
+        out_.raw(src_->bytes.substr(os.span.begin, r.offset() - os.span.begin));
+        out_.handle(5, os.handle);  // the modelled objects: entities, the four modelled tables' records, dictionaries, xrecords
+        out_.raw(src_->bytes.substr(r.offset(), os.span.end - r.offset()));
     }
 
     template <class G>
@@ -744,6 +760,16 @@ void Writer::writeHeader(const SectionSource* s) {
     std::set<std::wstring> written;
     bool seedWritten = false;
     if (s) {
+        // A header without the version (or, in an R12 file with handles, without $HANDLING) gets it,
+        // so that the file reads back as the drawing was read.
+        if (src_->versionChosen) {
+            out_.tag(9, "$ACADVER");
+            out_.tag(1, src_->acadver);
+        }
+        if (r12_ && handles_ && std::none_of(src_->header.begin(), src_->header.end(), [](const HeaderEntry& h) { return h.name == "HANDLING"; })) {
+            out_.tag(9, "$HANDLING");
+            out_.integer(70, 1);
+        }
         for (const HeaderEntry& h : src_->header) {
             const std::wstring name(h.name.begin(), h.name.end());
             written.insert(name);
@@ -1012,7 +1038,7 @@ void Writer::writeNewRecord(std::string_view type, std::uint64_t handle, std::ui
 void Writer::writeRecord(const SymbolRecord& r, std::uint64_t tableHandle) {
     const ObjectSource* os = sourceOf(r, src_);
     if (os && !changed(r, os)) {
-        out_.raw(src_->text(os->span));
+        copyAsRead(*os);
         return;
     }
     out_.setContext("record", r.id().handle());
@@ -1177,6 +1203,8 @@ void Writer::writeBlocks(const SectionSource* s) {
         writeBlockBegin(r, b);
         const bool layout = r.id() == db_.modelSpace() || r.id() == db_.paperSpace();
         if (!layout) db_.forEachEntity([&](const Entity& e) { writeEntity(e); }, r.id());
+        else if (src_ && !src_->inLayoutBlock.empty())
+            db_.forEachEntity([&](const Entity& e) { if (src_->inLayoutBlock.contains(e.id().handle())) writeEntity(e); }, r.id());
         writeBlockEnd(r, b);
         out_.maybeFlush();
     };
@@ -1191,15 +1219,21 @@ void Writer::writeBlocks(const SectionSource* s) {
 
 void Writer::writeEntities(const SectionSource* s) {
     openSection(s, "ENTITIES");
-    db_.forEachEntity([&](const Entity& e) { writeEntity(e); }, db_.modelSpace());
-    db_.forEachEntity([&](const Entity& e) { writeEntity(e); }, db_.paperSpace());
+    auto inEntities = [&](const Entity& e) {
+        if (!src_ || src_->inLayoutBlock.empty() || !src_->inLayoutBlock.contains(e.id().handle())) writeEntity(e);
+    };
+    db_.forEachEntity(inEntities, db_.modelSpace());
+    db_.forEachEntity(inEntities, db_.paperSpace());
     closeSection(s);
 }
 
 void Writer::writeEntity(const Entity& e) {
+    if (const auto* other = std::get_if<OtherEntity>(&e.geometry); other && endsContainer(narrow(other->dxfType)))
+        throw WriteError("entity " + handleText(e.id().handle()) + ": \"" + narrow(other->dxfType) +
+                         "\" is no entity type; written, it would end the block or section that holds it");
     const ObjectSource* os = sourceOf(e, src_);
     if (os && !changed(e, os)) {
-        out_.raw(src_->text(os->span));
+        copyAsRead(*os);
         out_.maybeFlush();
         return;
     }
@@ -1320,9 +1354,6 @@ void Writer::writeEntityFields(const Entity& e, const ObjectSource* os, const Ob
     const bool asLegacy = poly && (poly->legacy2d || r12_);
     std::string type = poly ? (asLegacy ? "POLYLINE" : "LWPOLYLINE") : narrow(e.dxfType());
     if (const auto* other = std::get_if<OtherEntity>(&e.geometry)) type = narrow(other->dxfType);
-    if (endsContainer(type))
-        throw WriteError("entity " + handleText(e.id().handle()) + ": \"" + type +
-                         "\" is no entity type; written, it would end the block or section that holds it");
     const bool paper = inPaperSpace(e.owner());
 
     out_.tag(0, type);
@@ -1470,7 +1501,7 @@ void Writer::writeObjectHead(std::string_view type, std::uint64_t handle, std::u
 void Writer::writeDictionary(const Dictionary& d) {
     const ObjectSource* os = sourceOf(d, src_);
     if (os && !changed(d, os)) {
-        out_.raw(src_->text(os->span));
+        copyAsRead(*os);
         return;
     }
     out_.setContext("dictionary", d.id().handle());
@@ -1522,7 +1553,7 @@ void Writer::writeDictionary(const Dictionary& d) {
 void Writer::writeXrecord(const Xrecord& xr) {
     const ObjectSource* os = sourceOf(xr, src_);
     if (os && !changed(xr, os)) {
-        out_.raw(src_->text(os->span));
+        copyAsRead(*os);
         return;
     }
     out_.setContext("xrecord", xr.id().handle());
