@@ -257,14 +257,16 @@ std::string actualCodePage(std::string_view bytes, std::string_view codePage, bo
     if (st.high == 0) return {};
     static constexpr std::string_view kMultiByte[] = {"GBK", "CP932", "CP949", "CP950", "BIG5", "JOHAB", "UTF-8"};
     if (std::find(std::begin(kMultiByte), std::end(kMultiByte), name) != std::end(kMultiByte)) {
-        const bool fits = name == "UTF-8" ? st.utf8 : name == "GBK" ? st.gbk : validIn(name, bytes);
+        // The pairs' shape is checked here; whether iconv maps every one, by iconv.
+        const bool fits = name == "UTF-8" ? st.utf8 : (name != "GBK" || st.gbk) && validIn(name, bytes);
         if (fits) return {};
         if (st.utf8 && name != "UTF-8") return "UTF8";
-        if (st.gbk && name != "GBK") return "ANSI_936";
+        if (st.gbk && name != "GBK" && validIn("GBK", bytes)) return "ANSI_936";
         return declared ? std::string() : std::string("ANSI_1252");
     }
     if (st.utf8 && st.utf8Multi > 0) return "UTF8";
-    if (isLatinCodePage(name) && st.gbk && st.gbZone > 0 && st.gbZone * 2 * 10 >= st.high * 9) return "ANSI_936";
+    if (isLatinCodePage(name) && st.gbk && st.gbZone > 0 && st.gbZone * 2 * 10 >= st.high * 9 && validIn("GBK", bytes))
+        return "ANSI_936";
     return {};
 }
 
