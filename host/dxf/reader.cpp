@@ -116,8 +116,17 @@ private:
     SharedName decodeName(const Tag& t) {
         if (auto it = names_.find(t.value); it != names_.end()) return it->second;
         SharedName name(decode(t));
+        keepSpelling(name, t);
         if (names_.size() < 4096) names_.emplace(t.value, name);
         return name;
+    }
+    // A name whose bytes the writer would spell otherwise ("\U+8def" where it writes "\U+8DEF"):
+    // the writer uses the file's spelling, which other programs compare names by.
+    void keepSpelling(const std::wstring& name, const Tag& t) {
+        if (isAscii(t.value) && t.value.find_first_of("\\^") == std::string_view::npos) return;
+        std::string bytes;
+        codec().encode(name, bytes);
+        if (bytes != t.value) src_->nameBytes.emplace(name, std::string(t.value));
     }
     // The pages of the file behind the reader go back to the kernel as it moves on.
     void releaseBehind() {
@@ -547,7 +556,10 @@ void Reader::readRecord(TableSource& table, const Tag& first) {
         switch (t.code) {
         case 5:
         case 105: handle = handleOf(t); break;
-        case 2: record->name = decode(t); break;
+        case 2:
+            record->name = decode(t);
+            keepSpelling(record->name, t);
+            break;
         case 102:
             if (trim(t.value) == "{ACAD_XDICTIONARY") {
                 for (std::size_t k = i + 1; k < tags_.size() && tags_[k].code != 102; ++k)

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -130,6 +131,7 @@ struct DrawingSource final : Passthrough {
     std::vector<Piece> objects;
 
     std::unordered_set<std::uint64_t> inLayoutBlock;  // entities read inside a layout's BLOCK definition
+    std::unordered_map<std::wstring, std::string> nameBytes;  // names the file spells its own way
     std::set<std::wstring> rawApplications;  // upper case: named by extended data kept raw
     std::set<std::wstring> styleNames;       // upper case: the text styles of the STYLE table
     ObjectSourceArena arena;

@@ -133,7 +133,9 @@ public:
         auto it = names_.find(value);
         if (it == names_.end()) {
             std::string bytes;
-            codec_.encode(value, bytes);
+            const auto own = spellings_ ? spellings_->find(value) : decltype(spellings_->find(value)){};
+            if (spellings_ && own != spellings_->end()) bytes = own->second;
+            else codec_.encode(value, bytes);
             it = names_.emplace(value, std::move(bytes)).first;
         }
         head(code);
@@ -141,7 +143,11 @@ public:
         buf_ += eol_;
     }
 
+    // The file's own spelling of names (see DrawingSource::nameBytes).
+    void useSpellings(const std::unordered_map<std::wstring, std::string>* spellings) { spellings_ = spellings; }
+
 private:
+    const std::unordered_map<std::wstring, std::string>* spellings_ = nullptr;
     // The group code's line, with its line end: from a table for the codes that every object uses.
     void head(int code) {
         if (code >= 0 && code < kCodeLines) {
@@ -422,6 +428,7 @@ public:
         r12_ = src_ && src_->r12();
         handles_ = !src_ || src_->handles;
         unchanged_ = src_ && db_.revision() == src_->revision;
+        if (src_) out_.useSpellings(&src_->nameBytes);
         next_ = db_.handseed();
         // An unchanged drawing is written as read, but for what the reader added (written unless the
         // file is R12): objects the file gave no handle keep none, so the seed counts neither them nor
@@ -1083,11 +1090,11 @@ void Writer::writeRecord(const SymbolRecord& r, std::uint64_t tableHandle) {
             }
         return fallback;
     };
-    out_.text(2, r.name);
+    out_.name(2, r.name);
     if (const auto* layer = dynamic_cast<const LayerRecord*>(&r)) {
         out_.integer(70, layer->flags);
         out_.integer(62, layer->color);
-        out_.text(6, layer->linetype);
+        out_.name(6, layer->linetype);
         if (!x && !r12_) {
             out_.integer(370, -3);
             if (plotStyleNormal_) out_.handle(390, plotStyleNormal_);
@@ -1251,6 +1258,7 @@ void Writer::writeEntity(const Entity& e) {
 
 template <class G>
 void Writer::writeFields(const G& g, std::span<const Field<G>> fields, int section) {
+    if (section < -1) return;  // R12 writes every field with the first subclass, none after
     for (const Field<G>& f : fields) {
         if (section >= 0 && f.section != section) continue;
         switch (f.kind) {
@@ -1451,7 +1459,7 @@ void Writer::writePolylineTail(const Entity& e, const Polyline& p, const Extras*
             out_.tag(100, "AcDbEntity");
         }
         if (paper) out_.integer(67, 1);
-        out_.text(8, e.layer);
+        out_.name(8, e.layer);
         if (!r12_ && marker2) out_.tag(100, marker2);
         if (!r12_ && marker3) out_.tag(100, marker3);
     };
