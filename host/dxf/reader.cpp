@@ -178,6 +178,38 @@ private:
         throw ParseError(line, "handle " + handleText(handle) + " is used twice");
     }
 
+    // The header every object shares, read in one place: the handle (code 5; 105 is reserved too), the
+    // owner (the first 330 before any subclass marker), the extension dictionary; the groups of other
+    // applications (reactors, ...) are passed over. Takes tags[i] when it belongs to the header; i moves
+    // past a group.
+    struct ObjectHead {
+        std::uint64_t handle = 0, owner = 0;
+        ObjectId xdict;
+    };
+    bool headTag(const std::vector<Tag>& tags, std::size_t& i, bool inHead, ObjectHead& head) {
+        const Tag& t = tags[i];
+        switch (t.code) {
+        case 5:
+            if (head.handle == 0) head.handle = handleOf(t);
+            return true;
+        case 105: handleOf(t); return true;
+        case 330:
+            if (!inHead) return false;
+            if (head.owner == 0) head.owner = parseHandle(t);
+            return true;
+        case 102: {
+            const std::string_view v = trim(t.value);
+            if (!startsWith(v, "{")) return false;
+            if (v == "{ACAD_XDICTIONARY")
+                for (std::size_t k = i + 1; k < tags.size() && tags[k].code != 102; ++k)
+                    if (tags[k].code == 360) head.xdict = ObjectId(parseHandle(tags[k]));
+            i = skipGroup(tags, i) - 1;
+            return true;
+        }
+        default: return false;
+        }
+    }
+
     // The passthrough of an object read from `first` on; the span ends where the reader is now.
     ObjectSource& newSource(std::uint64_t handle, const Tag& first) {
         ObjectSource& s = src_->arena.add();
@@ -203,6 +235,8 @@ private:
     void readTables(SectionSource& s, std::uint32_t line);
     void readTable(const Tag& first);
     void readRecord(TableSource& table, const Tag& first);
+    template <class R>
+    void readModelledRecord(TableSource& table, const Tag& first, std::unique_ptr<R> record, const RecordSchema<R>& schema);
     void readBlocks(SectionSource& s, std::uint32_t line);
     void readBlock(const Tag& first);
     void readEntities(SectionSource& s, std::uint32_t line);
@@ -216,6 +250,8 @@ private:
     bool readGeometry(Entity& e, std::string_view type);
     template <class G>
     void readFields(G& g, const FieldIndex<G>& fields, const Tag& t);
+    template <class G>
+    void readField(G& g, const Field<G>& f, const Tag& t);
     void readLwPolyline(Polyline& p, std::string_view type);
     bool readPolyline2d(Polyline& p);
     void readXData(std::size_t& i, std::vector<XDataEntry>& out);
@@ -537,49 +573,39 @@ void Reader::readRecord(TableSource& table, const Tag& first) {
     tags_.clear();
     collect(first, tags_);
     const std::string type = upper(trim(first.value));
-    std::unique_ptr<SymbolRecord> record;
-    if (table.name == "LAYER" && type == "LAYER") record = std::make_unique<LayerRecord>();
-    else if (table.name == "LTYPE" && type == "LTYPE") record = std::make_unique<LinetypeRecord>();
-    else if (table.name == "APPID" && type == "APPID") record = std::make_unique<RegAppRecord>();
-    else if (table.name == "BLOCK_RECORD" && type == "BLOCK_RECORD") record = std::make_unique<BlockRecord>();
-
+    // A record of a modelled type in its own table; any other stays as read.
+    if (type == table.name &&
+        withNewRecord(type, [&](auto record, const auto& schema) { readModelledRecord(table, first, std::move(record), schema); }))
+        return;
     Piece piece;
     piece.raw = {first.offset, tr_.offset()};
-    if (!record) {
-        reserveHandlesIn(tags_, 1, type);
-        table.records.push_back(piece);
-        return;
-    }
-    std::uint64_t handle = 0;
+    reserveHandlesIn(tags_, 1, type);
+    table.records.push_back(piece);
+}
+
+template <class R>
+void Reader::readModelledRecord(TableSource& table, const Tag& first, std::unique_ptr<R> record, const RecordSchema<R>& schema) {
+    Piece piece;
+    piece.raw = {first.offset, tr_.offset()};
+    ObjectHead head;
+    bool inHead = true;
     for (std::size_t i = 1; i < tags_.size(); ++i) {
         const Tag& t = tags_[i];
-        switch (t.code) {
-        case 5:
-        case 105: handle = handleOf(t); break;
-        case 2:
-            record->name = decode(t);
-            keepSpelling(record->name, t);
+        if (t.code == 1001) {
+            for (; i < tags_.size(); ++i)
+                if (tags_[i].code == 1001) src_->rawApplications.insert(upperW(decode(tags_[i])));
             break;
-        case 102:
-            if (trim(t.value) == "{ACAD_XDICTIONARY") {
-                for (std::size_t k = i + 1; k < tags_.size() && tags_[k].code != 102; ++k)
-                    if (tags_[k].code == 360) record->extensionDictionary = ObjectId(parseHandle(tags_[k]));
-            }
-            if (startsWith(trim(t.value), "{")) i = skipGroup(tags_, i) - 1;
-            break;
-        case 1001: src_->rawApplications.insert(upperW(decode(t))); break;
-        default:
-            if (auto* layer = dynamic_cast<LayerRecord*>(record.get())) {
-                if (t.code == 62) layer->color = parseInt16(t);
-                else if (t.code == 70) layer->flags = parseInt16(t);
-                else if (t.code == 6) layer->linetype = decode(t);
-            } else if (auto* lt = dynamic_cast<LinetypeRecord*>(record.get())) {
-                if (t.code == 3) lt->description = decode(t);
-                else if (t.code == 49) lt->pattern.push_back(parseReal(t));
-            }
+        }
+        if (t.code == 100) inHead = false;
+        if (headTag(tags_, i, inHead, head)) continue;
+        if (const Field<R>* f = fieldFor(schema.fields, t.code)) {
+            readField(*record, *f, t);
+            if (t.code == 2) keepSpelling(record->name, t);
         }
     }
-    if (record->name.empty()) throw ParseError(first.line, type + " record without a name (group code 2)");
+    const std::uint64_t handle = head.handle;
+    record->extensionDictionary = head.xdict;
+    if (record->name.empty()) throw ParseError(first.line, std::string(schema.dxfType) + " record without a name (group code 2)");
     if (handle == 0) reserveAllHandles();
     else if (db_->object(ObjectId(handle), true)) duplicate(handle, first.line);
     ObjectSource& os = newSource(handle, first);
@@ -755,40 +781,31 @@ void Reader::readEntity(const Tag& first, ObjectId block) {
     }
 
     Entity e;
-    std::uint64_t handle = 0;
+    ObjectHead head;
     paperSpaceEntity_ = false;
     bool common = true;  // in AcDbEntity, or in an entity without subclass markers
     std::size_t xdataAt = tags_.size();
     for (std::size_t i = 1; i < tags_.size(); ++i) {
         const Tag& t = tags_[i];
+        if (t.code == 1001) {
+            xdataAt = i;
+            break;
+        }
+        if (t.code == 100) {
+            common = trim(t.value) == "AcDbEntity";
+            continue;
+        }
+        if (headTag(tags_, i, true, head) || !common) continue;
         switch (t.code) {
-        case 5:
-            if (handle == 0) handle = handleOf(t);
-            break;
-        case 100: common = trim(t.value) == "AcDbEntity"; break;
-        case 102:
-            if (trim(t.value) == "{ACAD_XDICTIONARY") {
-                for (std::size_t k = i + 1; k < tags_.size() && tags_[k].code != 102; ++k)
-                    if (tags_[k].code == 360) e.extensionDictionary = ObjectId(parseHandle(tags_[k]));
-            }
-            if (startsWith(trim(t.value), "{")) i = skipGroup(tags_, i) - 1;
-            break;
-        case 1001: xdataAt = i; i = tags_.size(); break;
-        case 8:
-            if (common) e.layer = decodeName(t);
-            break;
-        case 6:
-            if (common) e.linetype = decodeName(t);
-            break;
-        case 62:
-            if (common) e.color = parseInt16(t);
-            break;
-        case 67:
-            if (common) paperSpaceEntity_ = parseInt16(t) == 1;
-            break;
+        case 8: e.layer = decodeName(t); break;
+        case 6: e.linetype = decodeName(t); break;
+        case 62: e.color = parseInt16(t); break;
+        case 67: paperSpaceEntity_ = parseInt16(t) == 1; break;
         default: break;
         }
     }
+    e.extensionDictionary = head.xdict;
+    const std::uint64_t handle = head.handle;
     if (!readGeometry(e, type)) e.geometry = OtherEntity{std::wstring(type.begin(), type.end())};
     if (xdataAt < tags_.size()) readXData(xdataAt, e.xdata);
     for (std::size_t k = 0; k < subTags_.size(); ++k) {
@@ -809,20 +826,29 @@ void Reader::readEntity(const Tag& first, ObjectId block) {
 
 template <class G>
 void Reader::readFields(G& g, const FieldIndex<G>& fields, const Tag& t) {
-    const Field<G>* f = fields[t.code];
-    if (!f) return;
-    switch (f->kind) {
+    if (const Field<G>* f = fields[t.code]) readField(g, *f, t);
+}
+
+// The value of one tag into the field of a schema table it fills.
+template <class G>
+void Reader::readField(G& g, const Field<G>& f, const Tag& t) {
+    switch (f.kind) {
     case FieldKind::Point: {
-        Point3d& p = g.*f->point;
+        Point3d& p = g.*f.point;
         const double v = parseReal(t);
-        (t.code == f->code ? p.x : t.code == f->code + 10 ? p.y : p.z) = v;
+        (t.code == f.code ? p.x : t.code == f.code + 10 ? p.y : p.z) = v;
         break;
     }
-    case FieldKind::Component: coordinate(g.*f->point, f->component) = parseReal(t); break;
-    case FieldKind::Real: g.*f->real = parseReal(t); break;
-    case FieldKind::Angle: g.*f->real = parseReal(t) * (kPi / 180); break;
-    case FieldKind::Int: g.*f->integer = parseInt16(t); break;
-    case FieldKind::String: g.*f->text = decode(t); break;
+    case FieldKind::Component: coordinate(g.*f.point, f.component) = parseReal(t); break;
+    case FieldKind::Real: g.*f.real = parseReal(t); break;
+    case FieldKind::Angle: g.*f.real = parseReal(t) * (kPi / 180); break;
+    case FieldKind::Int: g.*f.integer = parseInt16(t); break;
+    case FieldKind::Int16: g.*f.int16 = parseInt16(t); break;
+    case FieldKind::String: g.*f.text = decode(t); break;
+    case FieldKind::RealList: (g.*f.list).push_back(parseReal(t)); break;
+    case FieldKind::Kept:
+    case FieldKind::Count:
+    case FieldKind::Sum: break;  // written from the file's own tag, or worked out
     }
 }
 
@@ -1033,16 +1059,18 @@ void Reader::keepRawObject(const Tag& first) {
     }
     Piece piece;
     piece.raw = {first.offset, tr_.offset()};
-    bool head = true;
+    ObjectHead head;
+    bool inHead = true;
     for (std::size_t i = 1; i < tags_.size(); ++i) {
         const Tag& t = tags_[i];
-        if (t.code == 100) head = false;
-        else if (t.code == 5 && piece.handle == 0) piece.handle = handleOf(t);
-        else if (t.code == 105) handleOf(t);
-        else if (t.code == 330 && head && piece.owner == 0) piece.owner = parseHandle(t);
-        else if (t.code == 340 && trim(first.value) == "ACDBDICTIONARYWDFLT") src_->plotStyleNormal = parseHandle(t);
+        if (t.code == 100) inHead = false;
+        if (headTag(tags_, i, inHead, head)) continue;
+        if (t.code == 340 && trim(first.value) == "ACDBDICTIONARYWDFLT") src_->plotStyleNormal = parseHandle(t);
         else if (t.code == 1001) src_->rawApplications.insert(upperW(decode(t)));
+        else if (t.code == 5 || t.code == 105) handleOf(t);  // in the group of another application
     }
+    piece.handle = head.handle;
+    piece.owner = head.owner;
     src_->objects.push_back(piece);
 }
 
@@ -1050,27 +1078,15 @@ void Reader::readDictionary(const Tag& first) {
     tags_.clear();
     collect(first, tags_);
     auto dict = std::make_unique<Dictionary>();
-    std::uint64_t handle = 0, owner = 0;
-    bool head = true;
+    ObjectHead head;
+    bool inHead = true;
     std::wstring name;
     bool named = false;
     for (std::size_t i = 1; i < tags_.size(); ++i) {
         const Tag& t = tags_[i];
+        if (t.code == 100) inHead = false;
+        if (headTag(tags_, i, inHead, head)) continue;
         switch (t.code) {
-        case 5:
-            if (handle == 0) handle = handleOf(t);
-            break;
-        case 330:
-            if (head && owner == 0) owner = parseHandle(t);
-            break;
-        case 100: head = false; break;
-        case 102:
-            if (trim(t.value) == "{ACAD_XDICTIONARY") {
-                for (std::size_t k = i + 1; k < tags_.size() && tags_[k].code != 102; ++k)
-                    if (tags_[k].code == 360) dict->extensionDictionary = ObjectId(parseHandle(tags_[k]));
-            }
-            if (startsWith(trim(t.value), "{")) i = skipGroup(tags_, i) - 1;
-            break;
         case 3:
             name = decode(t);
             named = true;
@@ -1084,6 +1100,8 @@ void Reader::readDictionary(const Tag& first) {
         default: break;
         }
     }
+    dict->extensionDictionary = head.xdict;
+    const std::uint64_t handle = head.handle, owner = head.owner;
     if (handle == 0) reserveAllHandles();
     else if (db_->object(ObjectId(handle), true)) duplicate(handle, first.line);
     ObjectSource& os = newSource(handle, first);
@@ -1108,26 +1126,20 @@ bool Reader::readXrecord(const Tag& first) {
     tags_.clear();
     collect(first, tags_);
     auto xrec = std::make_unique<Xrecord>();
-    std::uint64_t handle = 0, owner = 0;
     std::size_t i = 1;
     const bool marked = std::any_of(tags_.begin(), tags_.end(),
                                     [](const Tag& t) { return t.code == 100 && trim(t.value) == "AcDbXrecord"; });
     if (!marked) return false;  // without its subclass marker the data cannot be told from the header
+    ObjectHead head;
     for (; i < tags_.size(); ++i) {
-        const Tag& t = tags_[i];
-        if (t.code == 100 && trim(t.value) == "AcDbXrecord") {
+        if (tags_[i].code == 100 && trim(tags_[i].value) == "AcDbXrecord") {
             ++i;
             break;
         }
-        if (t.code == 5 && handle == 0) handle = handleOf(t);
-        else if (t.code == 330 && owner == 0) owner = parseHandle(t);
-        else if (t.code == 102) {
-            if (trim(t.value) == "{ACAD_XDICTIONARY")
-                for (std::size_t k = i + 1; k < tags_.size() && tags_[k].code != 102; ++k)
-                    if (tags_[k].code == 360) xrec->extensionDictionary = ObjectId(parseHandle(tags_[k]));
-            if (startsWith(trim(t.value), "{")) i = skipGroup(tags_, i) - 1;
-        }
+        headTag(tags_, i, true, head);
     }
+    xrec->extensionDictionary = head.xdict;
+    const std::uint64_t handle = head.handle, owner = head.owner;
     if (i < tags_.size() && tags_[i].code == 280) ++i;  // the cloning flag comes first
     while (i < tags_.size()) {
         std::optional<TypedValue> v;

@@ -171,7 +171,6 @@ private:
 
 // ---- what a changed object keeps of its file ----------------------------------------------------
 
-enum class Role { Modelled, Extra, GroupStart, GroupMember };
 using Classify = std::function<Role(std::string_view marker, int code)>;
 
 struct Extras {
@@ -319,23 +318,8 @@ Classify entityClassifier(const Geometry& g) {
         g);
 }
 
-Classify recordClassifier(ObjectType type) {
-    return [type](std::string_view, int code) {
-        switch (type) {
-        case ObjectType::Layer: return code == 2 || code == 70 || code == 62 || code == 6 ? Role::Modelled : Role::Extra;
-        case ObjectType::Linetype:
-            switch (code) {
-            case 2: case 70: case 3: case 72: case 73: case 40: return Role::Modelled;
-            case 49: return Role::GroupStart;
-            case 74: case 75: case 340: case 46: case 50: case 44: case 45: case 9: return Role::GroupMember;
-            default: return Role::Extra;
-            }
-        case ObjectType::RegApp: return code == 2 || code == 70 ? Role::Modelled : Role::Extra;
-        case ObjectType::BlockRecord: return code == 2 ? Role::Modelled : Role::Extra;
-        case ObjectType::Dictionary: return code == 3 || code == 350 || code == 360 ? Role::Modelled : Role::Extra;
-        default: return Role::Extra;
-        }
-    };
+Classify dictionaryClassifier() {
+    return [](std::string_view, int code) { return code == 3 || code == 350 || code == 360 ? Role::Modelled : Role::Extra; };
 }
 
 Classify xrecordClassifier() {
@@ -472,6 +456,9 @@ private:
     void writeGeometry(const Entity& e, int section, Extras* x);
     void writePolylineTail(const Entity& e, const Polyline& p, const Extras* x, bool copy);
     void writeRecord(const SymbolRecord& r, std::uint64_t tableHandle);
+    template <class R>
+    void writeRecordAs(const R& r, const RecordSchema<R>& schema, const ObjectSource* os, std::uint64_t handle,
+                       std::uint64_t tableHandle);
     void writeNewRecord(std::string_view type, std::uint64_t handle, std::uint64_t tableHandle, const std::wstring& name);
     void writeBlockBegin(const BlockRecord& r, const BlockSource* b);
     void writeBlockEnd(const BlockRecord& r, const BlockSource* b);
@@ -510,7 +497,8 @@ private:
     }
 
     template <class G>
-    void writeFields(const G& g, std::span<const Field<G>> fields, int section);
+    void writeFields(const G& g, std::span<const Field<G>> fields, int section, const Extras* x = nullptr,
+                     const std::vector<std::vector<Tag>>* groups = nullptr);
 
     const Database& db_;
     const DrawingSource* src_;
@@ -1006,32 +994,29 @@ void Writer::writeTable(const TableSource* t, std::string_view name) {
     out_.maybeFlush();
 }
 
+// A record for a name in use that the table lacks: a new record of the drawing's own defaults.
 void Writer::writeNewRecord(std::string_view type, std::uint64_t handle, std::uint64_t tableHandle, const std::wstring& name) {
-    out_.tag(0, type);
-    if (handles_) out_.handle(5, handle);
-    if (!r12_) {
-        out_.handle(330, tableHandle);
-        out_.tag(100, "AcDbSymbolTableRecord");
-        out_.tag(100, type == "APPID"   ? "AcDbRegAppTableRecord"
-                      : type == "LAYER" ? "AcDbLayerTableRecord"
-                      : type == "LTYPE" ? "AcDbLinetypeTableRecord"
-                                        : "AcDbTextStyleTableRecord");
-    }
-    out_.text(2, name);
-    out_.integer(70, 0);
     if (type == "LAYER") {
-        out_.integer(62, 7);
-        out_.tag(6, "Continuous");
-        if (!r12_) {
-            out_.integer(370, -3);
-            if (plotStyleNormal_) out_.handle(390, plotStyleNormal_);
-        }
+        LayerRecord r;
+        r.name = name;
+        writeRecordAs(r, layerSchema(), nullptr, handle, tableHandle);
     } else if (type == "LTYPE") {
-        out_.tag(3, "");
-        out_.integer(72, 65);
-        out_.integer(73, 0);
-        out_.real(40, 0.0);
-    } else if (type == "STYLE") {
+        LinetypeRecord r;
+        r.name = name;
+        writeRecordAs(r, linetypeSchema(), nullptr, handle, tableHandle);
+    } else if (type == "APPID") {
+        RegAppRecord r;
+        r.name = name;
+        writeRecordAs(r, regAppSchema(), nullptr, handle, tableHandle);
+    } else {
+        // A text style: its table is kept as read, not modelled.
+        writeObjectHead(type, handle, tableHandle, {}, nullptr);
+        if (!r12_) {
+            out_.tag(100, "AcDbSymbolTableRecord");
+            out_.tag(100, "AcDbTextStyleTableRecord");
+        }
+        out_.name(2, name);
+        out_.integer(70, 0);
         out_.real(40, 0.0);
         out_.real(41, 1.0);
         out_.real(50, 0.0);
@@ -1049,82 +1034,40 @@ void Writer::writeRecord(const SymbolRecord& r, std::uint64_t tableHandle) {
         return;
     }
     out_.setContext("record", r.id().handle());
+    withRecordSchema(r, [&](const auto& record, const auto& schema) { writeRecordAs(record, schema, os, r.id().handle(), tableHandle); });
+}
+
+// A record from its schema; a changed one keeps the group codes the drawing does not model.
+template <class R>
+void Writer::writeRecordAs(const R& r, const RecordSchema<R>& schema, const ObjectSource* os, std::uint64_t handle,
+                           std::uint64_t tableHandle) {
     std::optional<Extras> x;
-    if (os) x = splitExtras(src_->bytes, os->span, recordClassifier(r.type()), false);
-    const char* type = r.type() == ObjectType::Layer      ? "LAYER"
-                       : r.type() == ObjectType::Linetype ? "LTYPE"
-                       : r.type() == ObjectType::RegApp   ? "APPID"
-                                                          : "BLOCK_RECORD";
-    const char* marker = r.type() == ObjectType::Layer      ? "AcDbLayerTableRecord"
-                         : r.type() == ObjectType::Linetype ? "AcDbLinetypeTableRecord"
-                         : r.type() == ObjectType::RegApp   ? "AcDbRegAppTableRecord"
-                                                            : "AcDbBlockTableRecord";
-    out_.tag(0, type);
-    if (handles_) out_.handle(5, r.id().handle());
+    if (os) x = splitExtras(src_->bytes, os->span, [&schema](std::string_view, int code) { return roleOf(schema, code); }, false);
+    writeObjectHead(schema.dxfType, handle, tableHandle, r.extensionDictionary, x ? &x->head : nullptr);
     Extras::Section* sec = nullptr;
     if (!r12_) {
-        if (x) writeTags(out_, x->head);
-        if (r.extensionDictionary) {
-            out_.tag(102, "{ACAD_XDICTIONARY");
-            out_.handle(360, r.extensionDictionary.handle());
-            out_.tag(102, "}");
-        }
-        out_.handle(330, tableHandle);
         out_.tag(100, "AcDbSymbolTableRecord");
-        if (x) {
-            if (Extras::Section* first = x->take("AcDbSymbolTableRecord")) writeTags(out_, first->tags);
-        }
-        out_.tag(100, marker);
-        if (x) sec = x->take(marker);
-    }
-    auto originalInt = [&](int code, long long fallback) {
         if (x)
-            if (auto v = x->original(code)) {
-                Tag t;
-                t.code = code;
-                t.value = *v;
-                try {
-                    return static_cast<long long>(parseInt16(t));
-                } catch (const ParseError&) {
-                }
-            }
-        return fallback;
-    };
-    out_.name(2, r.name);
-    if (const auto* layer = dynamic_cast<const LayerRecord*>(&r)) {
-        out_.integer(70, layer->flags);
-        out_.integer(62, layer->color);
-        out_.name(6, layer->linetype);
-        if (!x && !r12_) {
+            if (Extras::Section* first = x->take("AcDbSymbolTableRecord")) writeTags(out_, first->tags);
+        out_.tag(100, schema.marker);
+        if (x) sec = x->take(schema.marker);
+    }
+    const std::vector<std::vector<Tag>>* groups = sec ? &sec->groups : x ? &x->loose.groups : nullptr;
+    writeFields<R>(r, schema.fields, -1, x ? &*x : nullptr, groups);
+    if (!x && !r12_) {
+        // What a new record carries besides its fields.
+        if constexpr (std::is_same_v<R, LayerRecord>) {
             out_.integer(370, -3);
             if (plotStyleNormal_) out_.handle(390, plotStyleNormal_);
-        }
-    } else if (const auto* lt = dynamic_cast<const LinetypeRecord*>(&r)) {
-        out_.integer(70, originalInt(70, 0));
-        out_.text(3, lt->description);
-        out_.integer(72, originalInt(72, 65));
-        out_.integer(73, static_cast<long long>(lt->pattern.size()));
-        double total = 0;
-        for (double d : lt->pattern) total += std::abs(d);
-        out_.real(40, total);
-        const std::vector<std::vector<Tag>>* groups = sec ? &sec->groups : x ? &x->loose.groups : nullptr;
-        for (std::size_t i = 0; i < lt->pattern.size(); ++i) {
-            out_.real(49, lt->pattern[i]);
-            if (groups && i < groups->size()) writeTags(out_, (*groups)[i]);
-            else if (!r12_) out_.integer(74, 0);
-        }
-    } else if (r.type() == ObjectType::RegApp) {
-        out_.integer(70, originalInt(70, 0));
-    } else if (const auto* block = dynamic_cast<const BlockRecord*>(&r); block && !x && !r12_) {
-        const std::uint64_t layout = block->id() == db_.modelSpace()   ? sk_.modelLayout
-                                     : block->id() == db_.paperSpace() ? sk_.paperLayout
-                                                                       : 0;
-        if (layout) out_.handle(340, layout);
-        else out_.tag(340, "0");
-        if (versionAtLeast(1021)) {
-            out_.integer(70, 0);
-            out_.integer(280, 1);
-            out_.integer(281, 0);
+        } else if constexpr (std::is_same_v<R, BlockRecord>) {
+            const std::uint64_t layout = r.id() == db_.modelSpace() ? sk_.modelLayout : r.id() == db_.paperSpace() ? sk_.paperLayout : 0;
+            if (layout) out_.handle(340, layout);
+            else out_.tag(340, "0");
+            if (versionAtLeast(1021)) {
+                out_.integer(70, 0);
+                out_.integer(280, 1);
+                out_.integer(281, 0);
+            }
         }
     }
     if (x) {
@@ -1257,7 +1200,8 @@ void Writer::writeEntity(const Entity& e) {
 }
 
 template <class G>
-void Writer::writeFields(const G& g, std::span<const Field<G>> fields, int section) {
+void Writer::writeFields(const G& g, std::span<const Field<G>> fields, int section, const Extras* x,
+                         const std::vector<std::vector<Tag>>* groups) {
     if (section < -1) return;  // R12 writes every field with the first subclass, none after
     for (const Field<G>& f : fields) {
         if (section >= 0 && f.section != section) continue;
@@ -1288,9 +1232,43 @@ void Writer::writeFields(const G& g, std::span<const Field<G>> fields, int secti
             if (!(f.optional && v == static_cast<int>(f.fallback))) out_.integer(f.code, v);
             break;
         }
+        case FieldKind::Int16: out_.integer(f.code, g.*f.int16); break;
         case FieldKind::String: {
             const std::wstring& v = g.*f.text;
-            if (!(f.optional && v == f.fallbackText)) out_.text(f.code, v);
+            if (f.optional && v == f.fallbackText) break;
+            if (f.code == 2 || f.code == 6 || f.code == 8) out_.name(f.code, v);  // names keep the file's spelling
+            else out_.text(f.code, v);
+            break;
+        }
+        case FieldKind::Kept: {
+            const auto original = x ? x->original(f.code) : std::nullopt;
+            if (original) out_.tag(f.code, *original);
+            else out_.text(f.code, f.fallbackText);
+            break;
+        }
+        case FieldKind::Count:
+        case FieldKind::Sum: {
+            const std::vector<double>* list = nullptr;
+            for (const Field<G>& other : fields)
+                if (other.kind == FieldKind::RealList) list = &(g.*other.list);
+            if (f.kind == FieldKind::Count) {
+                out_.integer(f.code, list ? static_cast<long long>(list->size()) : 0);
+            } else {
+                double total = 0;
+                if (list)
+                    for (double d : *list) total += std::abs(d);
+                out_.real(f.code, total);
+            }
+            break;
+        }
+        case FieldKind::RealList: {
+            // Each value with the group it starts as read; a new value's group as a new one is written.
+            const std::vector<double>& list = g.*f.list;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                out_.real(f.code, list[i]);
+                if (groups && i < groups->size()) writeTags(out_, (*groups)[i]);
+                else if (!r12_) out_.integer(74, 0);
+            }
             break;
         }
         }
@@ -1364,17 +1342,7 @@ void Writer::writeEntityFields(const Entity& e, const ObjectSource* os, const Ob
     if (const auto* other = std::get_if<OtherEntity>(&e.geometry)) type = narrow(other->dxfType);
     const bool paper = inPaperSpace(e.owner());
 
-    out_.tag(0, type);
-    if (handles_) out_.handle(5, e.id().handle());
-    if (!r12_) {
-        if (x && os) writeTags(out_, x->head);
-        if (e.extensionDictionary) {
-            out_.tag(102, "{ACAD_XDICTIONARY");
-            out_.handle(360, e.extensionDictionary.handle());
-            out_.tag(102, "}");
-        }
-        out_.handle(330, e.owner().handle());
-    }
+    writeObjectHead(type, e.id().handle(), e.owner().handle(), e.extensionDictionary, x && os ? &x->head : nullptr);
 
     const std::span<const std::string_view> markers = markersOf(e.geometry);
     for (std::size_t i = 0; i < markers.size(); ++i) {
@@ -1493,10 +1461,14 @@ bool Writer::ownerErased(const DbObject& o) const {
     return false;
 }
 
+// The header every object shares, written in one place: type, handle, the application groups kept from
+// the file, the extension dictionary, the owner. R12 has the handle only (and that when the file has
+// handles).
 void Writer::writeObjectHead(std::string_view type, std::uint64_t handle, std::uint64_t owner, ObjectId xdict,
                              const std::vector<Tag>* headExtras) {
     out_.tag(0, type);
-    out_.handle(5, handle);
+    if (handles_) out_.handle(5, handle);
+    if (r12_) return;
     if (headExtras) writeTags(out_, *headExtras);
     if (xdict) {
         out_.tag(102, "{ACAD_XDICTIONARY");
@@ -1514,7 +1486,7 @@ void Writer::writeDictionary(const Dictionary& d) {
     }
     out_.setContext("dictionary", d.id().handle());
     std::optional<Extras> x;
-    if (os) x = splitExtras(src_->bytes, os->span, recordClassifier(ObjectType::Dictionary), false);
+    if (os) x = splitExtras(src_->bytes, os->span, dictionaryClassifier(), false);
     writeObjectHead("DICTIONARY", d.id().handle(), d.owner().handle(), d.extensionDictionary, x ? &x->head : nullptr);
     out_.tag(100, "AcDbDictionary");
     bool hard = false;
