@@ -15,6 +15,8 @@
 #include <unordered_set>
 
 #include "host/dxf/codec.h"
+#include "host/dxf/output.h"
+#include "host/dxf/standard.h"
 #include "host/dxf/schema.h"
 #include "host/dxf/source.h"
 #include "host/dxf/tags.h"
@@ -23,10 +25,6 @@ namespace host::dxf::detail {
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 bool startsWithW(std::wstring_view s, std::wstring_view prefix) { return s.substr(0, prefix.size()) == prefix; }
@@ -48,126 +46,6 @@ std::string narrow(std::wstring_view s) {
     for (wchar_t c : s) out += c < 0x80 ? static_cast<char>(c) : '?';
     return out;
 }
-
-// ---- output -------------------------------------------------------------------------------------
-
-class Out {
-public:
-    Out(std::string& buf, const std::function<void(std::string_view)>& sink, const Codec& codec, std::string eol)
-        : buf_(buf), sink_(sink), codec_(codec), eol_(std::move(eol)) {
-        for (int code = 0; code < kCodeLines; ++code) {
-            appendCode(codeLines_[static_cast<std::size_t>(code)], code);
-            codeLines_[static_cast<std::size_t>(code)] += eol_;
-        }
-    }
-
-    void raw(std::string_view bytes) {
-        buf_ += bytes;
-        maybeFlush();
-    }
-    void tag(int code, std::string_view value) {
-        head(code);
-        buf_ += value;
-        buf_ += eol_;
-    }
-    void tag(const Tag& t) { tag(t.code, t.value); }
-    void text(int code, std::wstring_view value) {
-        head(code);
-        codec_.encode(value, buf_);
-        buf_ += eol_;
-    }
-    void integer(int code, long long value) {
-        head(code);
-        appendInt(buf_, value);
-        buf_ += eol_;
-    }
-    void real(int code, double value) {
-        if (!std::isfinite(value))
-            throw WriteError(std::string(contextKind_) + " " + handleText(contextHandle_) + ": a value of group code " +
-                             std::to_string(code) + " is not a finite number");
-        head(code);
-        appendReal(buf_, value);
-        buf_ += eol_;
-    }
-    void point(int code, const Point3d& p, bool z = true) {
-        real(code, p.x);
-        real(code + 10, p.y);
-        if (z) real(code + 20, p.z);
-    }
-    void handle(int code, std::uint64_t h) {
-        head(code);
-        appendHandle(buf_, h);
-        buf_ += eol_;
-    }
-    void value(const TypedValue& v) {
-        std::visit(Overloaded{
-                       [](std::monostate) {},
-                       [&](std::int16_t i) { integer(v.code(), i); },
-                       [&](std::int32_t i) { integer(v.code(), i); },
-                       [&](double d) { real(v.code(), d); },
-                       [&](const std::wstring& s) { text(v.code(), s); },
-                       [&](const Point3d& p) { point(v.code(), p); },
-                       [&](ObjectId id) { handle(v.code(), id.handle()); },
-                   },
-                   v.value());
-    }
-    void maybeFlush() {
-        if (sink_ && buf_.size() >= (1u << 20)) flush();
-    }
-    void flush() {
-        if (!sink_ || buf_.empty()) return;
-        sink_(buf_);
-        buf_.clear();
-    }
-    // What is being written, for a message; kept cheap as it changes with every object.
-    void setContext(const char* kind, std::uint64_t handle) {
-        contextKind_ = kind;
-        contextHandle_ = handle;
-    }
-    // Names (layers, linetypes, styles, applications) repeat from entity to entity: each is encoded once.
-    void name(int code, const std::wstring& value) {
-        if (value.size() > 64) {
-            text(code, value);
-            return;
-        }
-        auto it = names_.find(value);
-        if (it == names_.end()) {
-            std::string bytes;
-            const auto own = spellings_ ? spellings_->find(value) : decltype(spellings_->find(value)){};
-            if (spellings_ && own != spellings_->end()) bytes = own->second;
-            else codec_.encode(value, bytes);
-            it = names_.emplace(value, std::move(bytes)).first;
-        }
-        head(code);
-        buf_ += it->second;
-        buf_ += eol_;
-    }
-
-    // The file's own spelling of names (see DrawingSource::nameBytes).
-    void useSpellings(const std::unordered_map<std::wstring, std::string>* spellings) { spellings_ = spellings; }
-
-private:
-    const std::unordered_map<std::wstring, std::string>* spellings_ = nullptr;
-    // The group code's line, with its line end: from a table for the codes that every object uses.
-    void head(int code) {
-        if (code >= 0 && code < kCodeLines) {
-            buf_ += codeLines_[static_cast<std::size_t>(code)];
-        } else {
-            appendCode(buf_, code);
-            buf_ += eol_;
-        }
-    }
-
-    static constexpr int kCodeLines = kMaxGroupCode + 1;
-    std::string& buf_;
-    const std::function<void(std::string_view)>& sink_;
-    const Codec& codec_;
-    std::string eol_;
-    const char* contextKind_ = "object";
-    std::uint64_t contextHandle_ = 0;
-    std::unordered_map<std::wstring, std::string> names_;
-    std::array<std::string, kCodeLines> codeLines_;
-};
 
 // ---- what a changed object keeps of its file ----------------------------------------------------
 
@@ -262,9 +140,6 @@ Extras splitExtras(std::string_view bytes, const Span& span, const Classify& cla
     return x;
 }
 
-void writeTags(Out& out, const std::vector<Tag>& tags) {
-    for (const Tag& t : tags) out.tag(t);
-}
 
 // ---- classification of group codes by object type -----------------------------------------------
 
@@ -396,13 +271,6 @@ std::optional<SymbolTable> modelledTable(std::string_view name) {
     return std::nullopt;
 }
 
-// Handles of what a drawing built in memory lacks and the writer supplies.
-struct Skeleton {
-    std::map<std::string, std::uint64_t> tables;  // table objects by name
-    std::uint64_t vport = 0, standardStyle = 0, standardDimstyle = 0;
-    std::uint64_t group = 0, layoutDict = 0, modelLayout = 0, paperLayout = 0;
-    std::uint64_t mlineDict = 0, mlineStyle = 0, plotStyles = 0, plotStyleNormal = 0;
-};
 
 class Writer {
 public:
@@ -466,7 +334,6 @@ private:
     void writeXrecord(const Xrecord& x);
     void writeObjectHead(std::string_view type, std::uint64_t handle, std::uint64_t owner, ObjectId xdict,
                          const std::vector<Tag>* headExtras);
-    void writeStandardObjects();
     void writeNewObjects(std::uint64_t except);
     bool ownerErased(const DbObject& o) const;
     // Whether entities of this block carry the paper space flag; asked for every entity, so remembered.
@@ -927,64 +794,11 @@ void Writer::writeTable(const TableSource* t, std::string_view name) {
         if (!inSource.contains(r->id().handle())) writeRecord(*r, tableHandle);
     if (!t) {
         if (name == "VPORT") {
-            out_.tag(0, "VPORT");
-            if (handles_) out_.handle(5, sk_.vport);
-            if (!r12_) {
-                out_.handle(330, tableHandle);
-                out_.tag(100, "AcDbSymbolTableRecord");
-                out_.tag(100, "AcDbViewportTableRecord");
-            }
-            const Variables& vars = db_.variables();
-            const auto center = vars.get(L"VIEWCTR");
-            const Point3d c = center && std::holds_alternative<Point3d>(*center) ? std::get<Point3d>(*center) : Point3d{};
-            out_.tag(2, "*Active");
-            out_.integer(70, 0);
-            out_.point(10, {0, 0, 0}, false);
-            out_.point(11, {1, 1, 0}, false);
-            out_.point(12, c, false);
-            out_.point(13, {0, 0, 0}, false);
-            out_.point(14, {1, 1, 0}, false);
-            out_.point(15, {10, 10, 0}, false);
-            out_.point(16, {0, 0, 1});
-            out_.point(17, {0, 0, 0});
-            const double size = vars.getReal(L"VIEWSIZE");
-            out_.real(40, size > 0 ? size : 100.0);
-            out_.real(41, 1.5);
-            out_.real(42, 50.0);
-            out_.real(43, 0.0);
-            out_.real(44, 0.0);
-            out_.real(50, 0.0);
-            out_.real(51, 0.0);
-            out_.integer(71, 0);
-            out_.integer(72, 1000);
-            out_.integer(73, 1);
-            out_.integer(74, 3);
-            out_.integer(75, 0);
-            out_.integer(76, 0);
-            out_.integer(77, 0);
-            out_.integer(78, 0);
+            writeActiveViewport(out_, sk_.vport, tableHandle, db_.variables(), r12_, handles_);
         } else if (name == "STYLE") {
             writeNewRecord("STYLE", sk_.standardStyle, tableHandle, L"Standard");
         } else if (name == "DIMSTYLE") {
-            out_.tag(0, "DIMSTYLE");
-            if (handles_) out_.handle(105, sk_.standardDimstyle);  // in R12 too: there 5 names the arrow block
-            if (!r12_) {
-                out_.handle(330, tableHandle);
-                out_.tag(100, "AcDbSymbolTableRecord");
-                out_.tag(100, "AcDbDimStyleTableRecord");
-            }
-            out_.tag(2, "Standard");
-            out_.integer(70, 0);
-            out_.real(41, 2.5);
-            out_.real(42, 0.625);
-            out_.real(43, 3.75);
-            out_.real(44, 1.25);
-            out_.real(140, 2.5);
-            out_.real(141, 2.5);
-            out_.real(147, 0.625);
-            out_.integer(77, 1);
-            out_.integer(78, 8);
-            if (!r12_ && sk_.standardStyle) out_.handle(340, sk_.standardStyle);
+            writeStandardDimstyle(out_, sk_.standardDimstyle, tableHandle, sk_.standardStyle, r12_, handles_);
         }
     }
     if (added)
@@ -1587,7 +1401,7 @@ void Writer::writeObjects(const SectionSource* s) {
             writeDictionary(*d);
             rootHandle = root.handle();
         }
-        if (synthObjects_) writeStandardObjects();
+        if (synthObjects_) writeStandardObjects(out_, sk_, db_.namedObjectsDictionary(), db_.modelSpace(), db_.paperSpace());
     }
     writeNewObjects(rootHandle);
     closeSection(s);
@@ -1603,90 +1417,6 @@ void Writer::writeNewObjects(std::uint64_t except) {
         else writeXrecord(static_cast<const Xrecord&>(o));
         out_.maybeFlush();
     });
-}
-
-void Writer::writeStandardObjects() {
-    const std::uint64_t root = db_.namedObjectsDictionary().handle();
-    auto dictionary = [&](const char* type, std::uint64_t h, std::uint64_t owner) {
-        writeObjectHead(type, h, owner, {}, nullptr);
-        out_.tag(100, "AcDbDictionary");
-        out_.integer(281, 1);
-    };
-    dictionary("DICTIONARY", sk_.group, root);
-    dictionary("DICTIONARY", sk_.layoutDict, root);
-    out_.tag(3, "Layout1");
-    out_.handle(350, sk_.paperLayout);
-    out_.tag(3, "Model");
-    out_.handle(350, sk_.modelLayout);
-    dictionary("DICTIONARY", sk_.mlineDict, root);
-    out_.tag(3, "Standard");
-    out_.handle(350, sk_.mlineStyle);
-    dictionary("ACDBDICTIONARYWDFLT", sk_.plotStyles, root);
-    out_.tag(3, "Normal");
-    out_.handle(350, sk_.plotStyleNormal);
-    out_.tag(100, "AcDbDictionaryWithDefault");
-    out_.handle(340, sk_.plotStyleNormal);
-    writeObjectHead("ACDBPLACEHOLDER", sk_.plotStyleNormal, sk_.plotStyles, {}, nullptr);
-
-    writeObjectHead("MLINESTYLE", sk_.mlineStyle, sk_.mlineDict, {}, nullptr);
-    out_.tag(100, "AcDbMlineStyle");
-    out_.tag(2, "Standard");
-    out_.integer(70, 0);
-    out_.tag(3, "");
-    out_.integer(62, 256);
-    out_.real(51, 90.0);
-    out_.real(52, 90.0);
-    out_.integer(71, 2);
-    out_.real(49, 0.5);
-    out_.integer(62, 256);
-    out_.tag(6, "BYLAYER");
-    out_.real(49, -0.5);
-    out_.integer(62, 256);
-    out_.tag(6, "BYLAYER");
-
-    auto layout = [&](std::uint64_t h, const char* name, int order, ObjectId block) {
-        writeObjectHead("LAYOUT", h, sk_.layoutDict, {}, nullptr);
-        out_.tag(100, "AcDbPlotSettings");
-        out_.tag(1, "");
-        out_.tag(2, "none_device");
-        out_.tag(4, "ISO_A3_(420.00_x_297.00_MM)");
-        out_.tag(6, "");
-        for (int code : {40, 41, 42, 43}) out_.real(code, 7.5);
-        out_.real(44, 420.0);
-        out_.real(45, 297.0);
-        for (int code : {46, 47, 48, 49, 140, 141}) out_.real(code, 0.0);
-        out_.real(142, 1.0);
-        out_.real(143, 1.0);
-        out_.integer(70, order == 0 ? 1712 : 688);
-        out_.integer(72, 1);
-        out_.integer(73, 0);
-        out_.integer(74, 5);
-        out_.tag(7, "");
-        out_.integer(75, 16);
-        out_.integer(76, 0);
-        out_.integer(77, 2);
-        out_.integer(78, 300);
-        out_.real(147, 1.0);
-        out_.real(148, 0.0);
-        out_.real(149, 0.0);
-        out_.tag(100, "AcDbLayout");
-        out_.tag(1, name);
-        out_.integer(70, 1);
-        out_.integer(71, order);
-        out_.point(10, {0, 0, 0}, false);
-        out_.point(11, {420, 297, 0}, false);
-        out_.point(12, {0, 0, 0});
-        out_.point(14, {1e20, 1e20, 1e20});
-        out_.point(15, {-1e20, -1e20, -1e20});
-        out_.real(146, 0.0);
-        out_.point(13, {0, 0, 0});
-        out_.point(16, {1, 0, 0});
-        out_.point(17, {0, 1, 0});
-        out_.integer(76, 0);
-        out_.handle(330, block.handle());
-    };
-    layout(sk_.modelLayout, "Model", 0, db_.modelSpace());
-    layout(sk_.paperLayout, "Layout1", 1, db_.paperSpace());
 }
 
 }  // namespace
