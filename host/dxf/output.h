@@ -34,6 +34,12 @@ public:
     }
 
     void raw(std::string_view bytes) {
+        // Large runs kept as read (a whole section) go straight to the file, not through the buffer.
+        if (sink_ && bytes.size() >= (1u << 20)) {
+            flush();
+            sink_(bytes);
+            return;
+        }
         buf_ += bytes;
         maybeFlush();
     }

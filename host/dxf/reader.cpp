@@ -128,6 +128,20 @@ private:
         codec().encode(name, bytes);
         if (bytes != t.value) src_->nameBytes.emplace(name, std::string(t.value));
     }
+    // The names an entity uses; entities share their layer and linetype strings, so a repeat costs a
+    // pointer comparison.
+    void noteNames(const Entity& e) {
+        auto note = [](std::unordered_set<std::wstring>& set, const std::wstring& name, const std::wstring*& last) {
+            if (&name == last) return;
+            last = &name;
+            set.insert(name);
+        };
+        note(src_->used.layers, e.layer.str(), lastLayer_);
+        note(src_->used.linetypes, e.linetype.str(), lastLinetype_);
+        for (const XDataEntry& x : e.xdata)
+            if (x.application != lastApplication_) src_->used.applications.insert(lastApplication_ = x.application);
+        if (const auto* t = std::get_if<Text>(&e.geometry); t && t->style != lastStyle_) src_->used.styles.insert(lastStyle_ = t->style);
+    }
     // The pages of the file behind the reader go back to the kernel as it moves on.
     void releaseBehind() {
         if (tr_.offset() - released_ < (16u << 20)) return;
@@ -223,6 +237,7 @@ private:
         if (fromFile != 0) return;
         os.handleInFile = false;
         src_->givenHandlesTo = std::max(src_->givenHandlesTo, os.handle + 1);
+        src_->handleless.push_back(&os);
     }
     std::shared_ptr<const Passthrough> share(const ObjectSource& s) const {
         return std::shared_ptr<const Passthrough>(src_, &s);
@@ -281,6 +296,9 @@ private:
     std::size_t released_ = 0;
     std::string codePage_;
     bool headerless_ = false, fileHasHandles_ = false, headerSeen_ = false;
+    const std::wstring* lastLayer_ = nullptr;
+    const std::wstring* lastLinetype_ = nullptr;
+    std::wstring lastApplication_, lastStyle_;
     std::uint32_t acadverLine_ = 0, codePageLine_ = 0;
 };
 
@@ -814,6 +832,7 @@ void Reader::readEntity(const Tag& first, ObjectId block) {
         else if (t.code == 1001) src_->rawApplications.insert(upperW(decode(t)));
     }
 
+    noteNames(e);
     if (block.isNull()) block = paperSpaceEntity_ ? db_->paperSpace() : db_->modelSpace();
     if (handle == 0) reserveAllHandles();
     ObjectSource& os = newSource(handle, first);
@@ -1204,6 +1223,9 @@ void Reader::finish() {
     for (BlockSource& b : src_->blocks)
         if (const DbObject* o = db_->object(ObjectId(b.record))) b.fingerprint = fingerprint(*o);
     src_->revision = db_->revision();
+    src_->touched.clear();
+    src_->modelCount = db_->get<BlockRecord>(db_->modelSpace())->entities.size();
+    src_->paperCount = db_->get<BlockRecord>(db_->paperSpace())->entities.size();
     src_->storage.releaseAll();
     db_->passthrough = src_;
 }

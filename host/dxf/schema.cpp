@@ -251,6 +251,9 @@ void ObjectSource::beforeChange(const DbObject& object) const {
     if (fingerprinted || object.id().handle() != handle) return;
     fingerprint = detail::fingerprint(object);
     fingerprinted = true;
+    // Entities are fingerprinted only here, so the list holds every entity opened for a change (or
+    // erased) since reading: the writer copies the rest of their section around them.
+    if (object.type() == ObjectType::Entity && file) file->touched.push_back(this);
 }
 
 bool ObjectSource::unchangedSinceRead(const DbObject& object) const {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <typeinfo>
 #include <vector>
 
 #include "host/db/database.h"
@@ -130,7 +131,14 @@ struct DrawingSource final : Passthrough {
     std::vector<BlockSource> blocks;
     std::vector<Piece> objects;
 
-    std::unordered_set<std::uint64_t> inLayoutBlock;  // entities read inside a layout's BLOCK definition
+    mutable std::vector<const ObjectSource*> touched;  // entities opened for a change since reading
+    std::vector<const ObjectSource*> handleless;       // objects the file gave no handle
+    std::size_t modelCount = 0, paperCount = 0;        // entities of the layouts as read, erased ones too
+    std::unordered_set<std::uint64_t> inLayoutBlock;
+    // The names the entities read name, so that a writer need not look at every entity for them.
+    struct UsedNames {
+        std::unordered_set<std::wstring> layers, linetypes, applications, styles;
+    } used;  // entities read inside a layout's BLOCK definition
     std::unordered_map<std::wstring, std::string> nameBytes;  // names the file spells its own way
     std::set<std::wstring> rawApplications;  // upper case: named by extended data kept raw
     std::set<std::wstring> styleNames;       // upper case: the text styles of the STYLE table
@@ -148,7 +156,9 @@ inline const DrawingSource* sourceOf(const Database& db) {
 
 // The object's source when it came from `file` under its present handle.
 inline const ObjectSource* sourceOf(const DbObject& object, const DrawingSource* file) {
-    const auto* src = dynamic_cast<const ObjectSource*>(object.passthrough.get());
+    // Asked for every object written: an exact type check, not a dynamic_cast.
+    const Passthrough* p = object.passthrough.get();
+    const auto* src = p && typeid(*p) == typeid(ObjectSource) ? static_cast<const ObjectSource*>(p) : nullptr;
     return src && file && src->file == file && src->handle == object.id().handle() ? src : nullptr;
 }
 

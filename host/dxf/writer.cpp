@@ -303,6 +303,9 @@ private:
     // planning
     void plan();
     void collectNames();
+    bool layoutsAsRead() const;
+    bool writesAsRead() const;
+    void forEachEntityToPlan(const std::function<void(const Entity&)>& visit) const;
     void planSubHandles(const Entity& e);
 
     // sections
@@ -426,6 +429,19 @@ void Writer::write() {
     }
 
     out_.raw(src_->text(src_->prefix));
+    if (writesAsRead()) {
+        // Nothing changed and nothing to add: every section as read, the header entry by entry (its
+        // variables are no objects, and may have changed).
+        for (const SectionSource& s : src_->sections) {
+            if (s.kind == SectionSource::Kind::Header) writeHeader(&s);
+            else if (s.kind == SectionSource::Kind::Raw) out_.raw(src_->text(s.whole));
+            else out_.raw(src_->bytes.substr(s.open.begin, s.close.end - s.open.begin));
+        }
+        out_.raw(src_->text(src_->tail));
+        out_.flush();
+        src_->storage.releaseAll();
+        return;
+    }
     for (const SectionSource& s : src_->sections) {
         using K = SectionSource::Kind;
         switch (s.kind) {
@@ -530,7 +546,7 @@ void Writer::plan() {
     }
 
     // Vertices and SEQEND of polylines written anew.
-    for (ObjectId id : db_.records(SymbolTable::BlockRecord)) db_.forEachEntity([&](const Entity& e) { planSubHandles(e); }, id);
+    forEachEntityToPlan([&](const Entity& e) { planSubHandles(e); });
 }
 
 void Writer::planSubHandles(const Entity& e) {
@@ -587,16 +603,54 @@ void Writer::collectNames() {
     if (src_)
         for (const std::wstring& app : src_->rawApplications) need(app, apps, newApps_);
 
-    for (ObjectId block : db_.records(SymbolTable::BlockRecord)) {
-        db_.forEachEntity(
-            [&](const Entity& e) {
-                need(e.layer, layers, newLayers_);
-                need(e.linetype, linetypes, newLinetypes_);
-                for (const XDataEntry& x : e.xdata) need(x.application, apps, newApps_);
-                if (const auto* t = std::get_if<Text>(&e.geometry)) need(t->style, styles, newStyles_);
-            },
-            block);
+    if (layoutsAsRead()) {
+        for (const std::wstring& name : src_->used.layers) need(name, layers, newLayers_);
+        for (const std::wstring& name : src_->used.linetypes) need(name, linetypes, newLinetypes_);
+        for (const std::wstring& name : src_->used.applications) need(name, apps, newApps_);
+        for (const std::wstring& name : src_->used.styles) need(name, styles, newStyles_);
     }
+    forEachEntityToPlan([&](const Entity& e) {
+        need(e.layer, layers, newLayers_);
+        need(e.linetype, linetypes, newLinetypes_);
+        for (const XDataEntry& x : e.xdata) need(x.application, apps, newApps_);
+        if (const auto* t = std::get_if<Text>(&e.geometry)) need(t->style, styles, newStyles_);
+    });
+}
+
+// Whether the file is written as it was read, but for its header: the drawing is unchanged since
+// reading and the plan adds nothing (no table, record, block end, vertex or seed of its own; no handle
+// for an object the file gave none; no version the reader chose; reader-added objects only where
+// R12 leaves them out).
+bool Writer::writesAsRead() const {
+    const bool handlingMissing = r12_ && handles_ && std::none_of(src_->header.begin(), src_->header.end(),
+                                                                  [](const HeaderEntry& h) { return h.name == "HANDLING"; });
+    return unchanged_ && !synthHeader_ && !synthTables_ && !synthBlocks_ && !synthEntities_ && !synthObjects_ &&
+           sk_.tables.empty() && newApps_.empty() && newLayers_.empty() && newLinetypes_.empty() && newStyles_.empty() &&
+           blockEnds_.empty() && subHandles_.empty() && (r12_ || src_->addedFrom == src_->addedTo) &&
+           (!handles_ || src_->givenHandlesTo == 0) && !src_->versionChosen && !handlingMissing && !src_->tail.empty();
+}
+
+bool Writer::layoutsAsRead() const {
+    if (!src_) return false;
+    const auto* model = db_.get<BlockRecord>(db_.modelSpace());
+    const auto* paper = db_.get<BlockRecord>(db_.paperSpace());
+    return model && paper && model->entities.size() == src_->modelCount && paper->entities.size() == src_->paperCount;
+}
+
+// The entities whose names and vertices the plan must look at: all of them, or, while the layouts
+// hold the entities read and no more, those opened for a change since and those of the blocks.
+void Writer::forEachEntityToPlan(const std::function<void(const Entity&)>& visit) const {
+    if (!layoutsAsRead()) {
+        for (ObjectId block : db_.records(SymbolTable::BlockRecord)) db_.forEachEntity(visit, block);
+        return;
+    }
+    for (const ObjectSource* t : src_->touched) {
+        const Entity* e = db_.entity(ObjectId(t->handle));
+        if (e && e->owner() != db_.modelSpace() && e->owner() != db_.paperSpace()) continue;  // visited below
+        if (e) visit(*e);
+    }
+    for (ObjectId block : db_.records(SymbolTable::BlockRecord))
+        if (block != db_.modelSpace() && block != db_.paperSpace()) db_.forEachEntity(visit, block);
 }
 
 // ---- sections -----------------------------------------------------------------------------------
@@ -982,6 +1036,28 @@ void Writer::writeBlocks(const SectionSource* s) {
 }
 
 void Writer::writeEntities(const SectionSource* s) {
+    if (s && layoutsAsRead()) {
+        // The layouts hold the entities read and no more: the section as read, with the entities opened
+        // for a change since written in their place (erased ones left out).
+        std::vector<const ObjectSource*> changedHere;
+        auto inSection = [&](const ObjectSource* t) {
+            if (t->span.begin >= s->open.end && t->span.end <= s->close.begin) changedHere.push_back(t);
+        };
+        std::for_each(src_->touched.begin(), src_->touched.end(), inSection);
+        std::for_each(src_->handleless.begin(), src_->handleless.end(), inSection);
+        std::sort(changedHere.begin(), changedHere.end(), [](const ObjectSource* a, const ObjectSource* b) { return a->span.begin < b->span.begin; });
+        changedHere.erase(std::unique(changedHere.begin(), changedHere.end()), changedHere.end());
+        openSection(s, "ENTITIES");
+        std::size_t at = s->open.end;
+        for (const ObjectSource* t : changedHere) {
+            out_.raw(src_->bytes.substr(at, t->span.begin - at));
+            if (const Entity* e = db_.entity(ObjectId(t->handle))) writeEntity(*e);
+            at = t->span.end;
+        }
+        out_.raw(src_->bytes.substr(at, s->close.begin - at));
+        closeSection(s);
+        return;
+    }
     openSection(s, "ENTITIES");
     auto inEntities = [&](const Entity& e) {
         if (!src_ || src_->inLayoutBlock.empty() || !src_->inLayoutBlock.contains(e.id().handle())) writeEntity(e);
