@@ -581,6 +581,7 @@ void Writer::collectNames() {
     struct Names {
         std::unordered_set<std::wstring> upper;
         std::unordered_set<std::wstring_view> seen;
+        const wchar_t* last = nullptr;  // entities share their layer and linetype strings
     };
     Names layers, linetypes, apps, styles;
     auto addRecords = [&](SymbolTable table, Names& names) {
@@ -595,7 +596,9 @@ void Writer::collectNames() {
     else styles.upper.insert(L"STANDARD");
 
     auto need = [](const std::wstring& name, Names& known, std::map<std::wstring, std::pair<std::wstring, std::uint64_t>>& missing) {
-        if (name.empty() || !known.seen.insert(name).second) return;
+        if (name.data() == known.last || name.empty()) return;
+        known.last = name.data();
+        if (!known.seen.insert(name).second) return;
         std::wstring key = toUpper(name);
         if (!known.upper.insert(key).second) return;
         missing.emplace(std::move(key), std::pair{name, std::uint64_t{0}});
