@@ -1,8 +1,11 @@
-// Loading and saving drawings of 10,000 to 1,000,000 entities, beside two references measured on the
-// same file in the same run: dxflib parsing it, and a floor that only splits the file into (group code,
-// value) pairs. Every measurement runs in a fresh process of its own, so that its peak memory (VmHWM)
-// is its own. Times are processor time (user and system) of that process, best of --repeat runs; the
-// wall clock is printed beside them, as it suffers when other programs share the machine.
+// Loading and saving drawings of 10,000 to 1,000,000 entities, beside references measured on the same
+// file in the same run: a floor that only splits the file into (group code, value) pairs (one pass, no
+// allocation per pair), dxflib parsing it, and ezdxf reading it (a Python process, up to 100,000
+// entities: beyond, it takes minutes). Every measurement runs in a fresh process of its own, so that
+// its peak memory (VmHWM) is its own. Times are processor time (user and system) of that process,
+// best of --repeat runs, with the wall clock of the same run beside them: it suffers when other
+// programs share the machine. The floor and our steps take turns round after round, and each ratio
+// compares the best of each.
 //
 //   dxf_bench [--sizes 10000,100000,1000000] [--dir FOLDER] [--repeat N] [--keep 1]
 //
@@ -157,6 +160,23 @@ public:
     void addXDataApp(const std::string&) override { ++xdata; }
 };
 
+// ezdxf reading the file, timed inside its own Python process (the interpreter's start left out).
+void measureEzdxf(const fs::path& file) {
+    const std::string script =
+        "import resource, sys, time\n"
+        "import ezdxf\n"
+        "cpu, wall = time.process_time(), time.perf_counter()\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "cpu, wall = time.process_time() - cpu, time.perf_counter() - wall\n"
+        "n = len(doc.modelspace())\n"
+        "peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024\n"
+        "print(f'seconds={cpu:.6f} wall={wall:.6f} peak={peak} entities={n}')\n";
+    const std::string python = RDUI_EZDXF_PYTHON;
+    std::fflush(stdout);
+    ::execl(python.c_str(), python.c_str(), "-c", script.c_str(), file.c_str(), static_cast<char*>(nullptr));
+    std::printf("error=cannot-run-%s\n", python.c_str());
+}
+
 void measureDxflib(const fs::path& file) {
     const Stopwatch watch;
     DL_Dxf dxf;
@@ -182,7 +202,7 @@ void measureHost(const fs::path& file, const fs::path& out) {
     // The spatial index is measured and packed at the first window query, not while reading.
     watch = Stopwatch();
     const std::size_t found = db.entitiesCrossingWindow(Box2d{0, 0, 100, 100}).size();
-    const double firstQuery = watch.cpuSecondsSince();
+    const double firstQuery = watch.cpuSecondsSince(), firstQueryWall = watch.wallSeconds();
     const long long queriedPeak = peakMemory();
 
     watch = Stopwatch();
@@ -207,9 +227,9 @@ void measureHost(const fs::path& file, const fs::path& out) {
 
     std::printf("seconds=%.6f wall=%.6f peak=%lld base=%lld entities=%zu write_unchanged=%.6f same=%d save_unchanged=%.6f "
                 "save_unchanged_wall=%.6f save_edited=%.6f save_edited_wall=%.6f saved=%d first_query=%.6f found=%zu "
-                "queried_peak=%lld\n",
+                "queried_peak=%lld first_query_wall=%.6f\n",
                 load, loadWall, loadedPeak, before, count, writeUnchanged, same ? 1 : 0, saveUnchanged, saveUnchangedWall,
-                saveEdited, saveEditedWall, saved && savedEdit ? 1 : 0, firstQuery, found, queriedPeak);
+                saveEdited, saveEditedWall, saved && savedEdit ? 1 : 0, firstQuery, found, queriedPeak, firstQueryWall);
 }
 
 // The drawing built in memory and saved as a new file.
@@ -298,6 +318,7 @@ int main(int argc, char** argv) {
         const std::string what = argv[2];
         if (what == "floor") measureFloor(argv[3]);
         else if (what == "dxflib") measureDxflib(argv[3]);
+        else if (what == "ezdxf") measureEzdxf(argv[3]);
         else if (what == "host" && argc >= 5) measureHost(argv[3], argv[4]);
         else if (what == "load") {
             const Stopwatch watch;
@@ -311,6 +332,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<int> sizes = {10'000, 100'000, 1'000'000};
+    int ezdxfUpTo = 100'000;
     fs::path dir = fs::temp_directory_path() / "rdui-dxf-bench";
     int repeat = 3;
     bool keep = false;
@@ -325,6 +347,8 @@ int main(int argc, char** argv) {
             dir = val;
         } else if (opt == "--repeat") {
             repeat = std::max(1, std::atoi(val.c_str()));
+        } else if (opt == "--ezdxf-up-to") {
+            ezdxfUpTo = std::atoi(val.c_str());
         } else if (opt == "--keep") {
             keep = val == "1";
         }
@@ -332,15 +356,15 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     const std::string self = fs::canonical("/proc/self/exe").string();
 
-    std::printf("| entities | file MB | floor MB/s | dxflib MB/s | load MB/s | load vs dxflib | load / floor | "
-                "database alone / floor | save (unchanged) s | save (one edit) s | save new s | save / floor | peak MB | "
-                "peak / file |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    // One table: each step's processor time and wall clock (best run), its ratio to the floor's processor
+    // time, and the peak memory of its process against the file's size.
+    std::printf("| entities | file MB | step | processor s | wall s | / floor | peak MB | peak / file |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
     for (int n : sizes) {
         const fs::path file = dir / ("bench_" + std::to_string(n) + ".dxf");
         const fs::path out = dir / ("saved_" + std::to_string(n) + ".dxf");
         const std::vector<std::string> makeNew = {"--measure", "new", std::to_string(n), file.string()};
-        Best created, floorBest, libBest, hostBest, databaseBest;
+        Best created, floorBest, libBest, hostBest, databaseBest, ezBest;
         created.offer(runChild(self, makeNew));  // writes the file the others read
         if (!created.run.contains("seconds")) {
             std::fprintf(stderr, "saving the new drawing failed: %s\n",
@@ -356,6 +380,8 @@ int main(int argc, char** argv) {
             if (round > 0) created.offer(runChild(self, makeNew));
         }
         for (int round = 0; round < repeat; ++round) libBest.offer(runChild(self, {"--measure", "dxflib", file.string()}));
+        if (n <= ezdxfUpTo)
+            for (int round = 0; round < repeat; ++round) ezBest.offer(runChild(self, {"--measure", "ezdxf", file.string()}));
         const auto &floor = floorBest.run, &lib = libBest.run, &host = hostBest.run, &database = databaseBest.run;
         const double saveNew = num(created.run, "seconds");
         const double mb = static_cast<double>(fs::file_size(file)) / 1e6;
@@ -363,22 +389,24 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "reading failed: %s\n", host.at("error").c_str());
             return 1;
         }
-        const double tFloor = num(floor, "seconds"), tLib = num(lib, "seconds"), tLoad = num(host, "seconds");
-        const double saveUnchanged = num(host, "save_unchanged"), saveEdited = num(host, "save_edited");
-        const double peak = num(host, "peak") / 1e6;
-        std::printf("| %d | %.1f | %.0f | %.0f | %.0f | %.2fx faster | %.2fx | %.2fx | %.3f | %.3f | %.3f | %.2fx / %.2fx / %.2fx | "
-                    "%.0f | %.2f |\n",
-                    n, mb, mb / tFloor, mb / tLib, mb / tLoad, tLib / tLoad, tLoad / tFloor, num(database, "seconds") / tFloor,
-                    saveUnchanged, saveEdited, saveNew, saveUnchanged / tFloor, saveEdited / tFloor, saveNew / tFloor, peak,
-                    peak / mb);
-        std::printf("<!-- %d: processor time: floor %.3fs, dxflib %.3fs (%s entities), load %.3fs, write unchanged %.3fs "
-                    "(same bytes: %s); wall clock: floor %.3fs, dxflib %.3fs, load %.3fs, save unchanged %.3fs, save "
-                    "edited %.3fs; peak before load %.0f MB; first window query (packs the spatial index) %.3fs, "
-                    "peak after it %.0f MB -->\n",
-                    n, tFloor, tLib, lib.contains("entities") ? lib.at("entities").c_str() : "?", tLoad, num(host, "write_unchanged"),
-                    num(host, "same") == 1 ? "yes" : "no", num(floor, "wall"), num(lib, "wall"), num(host, "wall"),
-                    num(host, "save_unchanged_wall"), num(host, "save_edited_wall"), num(host, "base") / 1e6,
-                    num(host, "first_query"), num(host, "queried_peak") / 1e6);
+        const double tFloor = num(floor, "seconds");
+        auto row = [&](const char* step, double cpu, double wall, double peak) {
+            std::printf("| %d | %.1f | %s | %.3f | %.3f | %.2fx | ", n, mb, step, cpu, wall, cpu / tFloor);
+            if (peak > 0) std::printf("%.0f | %.2f |\n", peak / 1e6, peak / 1e6 / mb);
+            else std::printf("- | - |\n");
+        };
+        row("floor (pairs only)", tFloor, num(floor, "wall"), num(floor, "peak"));
+        row("load", num(host, "seconds"), num(host, "wall"), num(host, "peak"));
+        row("first window query", num(host, "first_query"), num(host, "first_query_wall"), num(host, "queried_peak"));
+        row("save unchanged", num(host, "save_unchanged"), num(host, "save_unchanged_wall"), 0);
+        row("save, one entity changed", num(host, "save_edited"), num(host, "save_edited_wall"), 0);
+        row("save, built in memory", saveNew, num(created.run, "wall"), 0);
+        row("database alone (no parsing)", num(database, "seconds"), num(database, "wall"), 0);
+        row("dxflib read", num(lib, "seconds"), num(lib, "wall"), num(lib, "peak"));
+        if (ezBest.run.contains("seconds")) row("ezdxf read", num(ezBest.run, "seconds"), num(ezBest.run, "wall"), num(ezBest.run, "peak"));
+        std::printf("<!-- %d: unchanged round trip byte-identical: %s; dxflib saw %s entities, ezdxf %s -->\n", n,
+                    num(host, "same") == 1 ? "yes" : "no", lib.contains("entities") ? lib.at("entities").c_str() : "?",
+                    ezBest.run.contains("entities") ? ezBest.run.at("entities").c_str() : "-");
         std::fflush(stdout);
         if (keep) continue;
         std::error_code ec;

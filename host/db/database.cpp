@@ -103,6 +103,8 @@ ObjectId Database::addObject(std::unique_ptr<DbObject> object, ObjectId owner, s
 bool Database::erase(ObjectId id) {
     auto it = byHandle_.find(id.handle());
     if (it == byHandle_.end() || it->second->erased_) return false;
+    // Erasing is a change: whatever kept the object as it was read hears of it first.
+    if (it->second->passthrough) it->second->passthrough->beforeChange(*it->second);
     if (auto* e = dynamic_cast<Entity*>(it->second)) unindexEntity(*e);
     it->second->erased_ = true;
     touch();
@@ -112,6 +114,7 @@ bool Database::erase(ObjectId id) {
 bool Database::unerase(ObjectId id) {
     auto it = byHandle_.find(id.handle());
     if (it == byHandle_.end() || !it->second->erased_) return false;
+    if (it->second->passthrough) it->second->passthrough->beforeChange(*it->second);
     it->second->erased_ = false;
     if (auto* e = dynamic_cast<Entity*>(it->second)) indexEntity(*e);
     touch();

@@ -94,7 +94,10 @@ public:
     // Adds the entity to the block (model space by default), moved or copied into the drawing's pool.
     ObjectId addEntity(Entity&& entity, ObjectId block = {}, std::uint64_t handle = 0);
     ObjectId addEntity(const Entity& entity, ObjectId block = {}, std::uint64_t handle = 0);
-    const Entity* entity(ObjectId id) const { return get<Entity>(id); }
+    const Entity* entity(ObjectId id) const {
+        const DbObject* o = object(id);  // every entity of a drawing is read through here: no dynamic_cast
+        return o && o->type() == ObjectType::Entity ? static_cast<const Entity*>(o) : nullptr;
+    }
     EntityWriter openEntity(ObjectId id);
     ObjectId modelSpace() const { return modelSpace_; }
     ObjectId paperSpace() const { return paperSpace_; }

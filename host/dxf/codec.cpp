@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cwctype>
 #include <vector>
 
@@ -153,6 +154,122 @@ bool isUtf8Version(std::string_view acadver) {
     return ec == std::errc{} && number >= 1021;
 }
 
+namespace {
+
+struct ByteStats {
+    std::size_t high = 0;        // bytes of 0x80 and above
+    bool utf8 = true;            // every high byte is part of a valid UTF-8 sequence
+    std::size_t utf8Multi = 0;   // sequences of two bytes or more
+    bool gbk = true;             // every high byte is part of a valid GBK pair
+    std::size_t gbZone = 0;      // pairs of the common GB2312 characters (both bytes 0xA1 and above)
+};
+
+ByteStats scanBytes(std::string_view s) {
+    ByteStats st;
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // Eight ASCII bytes at a time: most of a drawing is.
+        if (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            if ((w & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        // A run of high bytes with what follows it: judged as UTF-8 and as GBK on its own.
+        std::size_t end = i;
+        while (end < n && p[end] >= 0x80) ++end;
+        st.high += end - i;
+        // UTF-8 over the run.
+        for (std::size_t k = i; k < end && st.utf8;) {
+            const unsigned char b = p[k];
+            int len = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 0;
+            if (b >= 0xF5) len = 0;
+            if (len == 0 || k + static_cast<std::size_t>(len) > end) {
+                st.utf8 = false;
+                break;
+            }
+            for (int m = 1; m < len; ++m)
+                if ((p[k + static_cast<std::size_t>(m)] & 0xC0) != 0x80) st.utf8 = false;
+            ++st.utf8Multi;
+            k += static_cast<std::size_t>(len);
+        }
+        // GBK over the run, whose last lead byte may take an ASCII trail byte (0x40-0x7E).
+        std::size_t k = i;
+        while (k < end) {
+            const unsigned char lead = p[k];
+            const unsigned char trail = k + 1 < n ? p[k + 1] : 0;
+            if (lead == 0x80 || lead == 0xFF || trail < 0x40 || trail == 0x7F || trail == 0xFF) {
+                st.gbk = false;
+                break;
+            }
+            if (lead >= 0xA1 && lead <= 0xF7 && trail >= 0xA1) ++st.gbZone;
+            k += 2;
+        }
+        if (k > end) {
+            end = k;  // the ASCII trail byte belonged to the pair
+        }
+        i = std::max(end, i + 1);
+    }
+    return st;
+}
+
+bool isLatinCodePage(std::string_view iconvName) {
+    static constexpr std::string_view kLatin[] = {"CP1250", "CP1252", "CP1254", "CP1257", "CP1258", "ISO-8859-1",
+                                                  "ISO-8859-2", "ISO-8859-9", "ISO-8859-15", "CP437", "CP850", "CP852",
+                                                  "CP857", "CP860", "CP861", "CP863", "CP865", "MACINTOSH"};
+    return std::find(std::begin(kLatin), std::end(kLatin), iconvName) != std::end(kLatin);
+}
+
+// Whether every line holding high bytes converts from the code page.
+bool validIn(const std::string& iconvName, std::string_view s) {
+    Iconv conv("WCHAR_T", iconvName.c_str());
+    if (!conv.valid()) return true;
+    std::vector<char> buf;
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        std::size_t end = s.find('\n', pos);
+        if (end == std::string_view::npos) end = s.size();
+        const std::string_view line = s.substr(pos, end - pos);
+        if (!isAscii(line)) {
+            std::size_t produced = 0;
+            if (!convertAll(conv.get(), line.data(), line.size(), buf, produced)) return false;
+        }
+        pos = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string actualCodePage(std::string_view bytes, std::string_view codePage, bool declared) {
+    const std::string name = iconvNameOfCodePage(codePage);
+    if (name.empty()) return {};
+    const ByteStats st = scanBytes(bytes);
+    if (st.high == 0) return {};
+    static constexpr std::string_view kMultiByte[] = {"GBK", "CP932", "CP949", "CP950", "BIG5", "JOHAB", "UTF-8"};
+    if (std::find(std::begin(kMultiByte), std::end(kMultiByte), name) != std::end(kMultiByte)) {
+        // The pairs' shape is checked here; whether iconv maps every one, by iconv.
+        const bool fits = name == "UTF-8" ? st.utf8 : (name != "GBK" || st.gbk) && validIn(name, bytes);
+        if (fits) return {};
+        if (st.utf8 && name != "UTF-8") return "UTF8";
+        if (st.gbk && name != "GBK" && validIn("GBK", bytes)) return "ANSI_936";
+        return declared ? std::string() : std::string("ANSI_1252");
+    }
+    if (st.utf8 && st.utf8Multi > 0) return "UTF8";
+    if (isLatinCodePage(name) && st.gbk && st.gbZone > 0 && st.gbZone * 2 * 10 >= st.high * 9 && validIn("GBK", bytes))
+        return "ANSI_936";
+    return {};
+}
+
 std::optional<Codec> Codec::forFile(std::string_view acadver, std::string_view dwgcodepage) {
     if (isUtf8Version(acadver)) return utf8();
     const std::string name = iconvNameOfCodePage(dwgcodepage.empty() ? std::string_view("ANSI_1252") : dwgcodepage);
@@ -256,7 +373,10 @@ void Codec::encode(std::wstring_view text, std::string& out) const {
         if (c >= 0 && c < 0x20) {
             escaped += L'^';
             escaped += static_cast<wchar_t>(c + 0x40);
-        } else if (c == L'^' && i + 1 < text.size() && (text[i + 1] == L' ' || (text[i + 1] >= 0x40 && text[i + 1] <= 0x5F))) {
+        } else if (c == L'^' && i + 1 < text.size() &&
+                   (text[i + 1] == L' ' || (text[i + 1] >= 0x40 && text[i + 1] <= 0x5F) || (text[i + 1] >= 0 && text[i + 1] < 0x20))) {
+            // A caret before a control character too: the control character's own caret form would
+            // otherwise pair with it ("^\t" as "^^I" reads back as 0x1E and "I").
             escaped += L"^ ";
         } else {
             escaped += c;

@@ -60,4 +60,12 @@ std::string iconvNameOfCodePage(std::string_view dwgcodepage);
 // Whether files of this $ACADVER are UTF-8 (AC1021, R2007, and later).
 bool isUtf8Version(std::string_view acadver);
 
+// The code page the text of an older drawing is really in, when the one it is read with cannot be
+// right: `codePage` (a $DWGCODEPAGE name) is the declared one, or the host's setting when the drawing
+// declares none (`declared` false). Empty when `codePage` stands; otherwise "UTF8", "ANSI_936" or, for
+// a drawing declaring nothing whose bytes fit no multi-byte guess, "ANSI_1252". Only text whose bytes
+// are no valid text of the code page, or implausible in it (GBK pairs under a Latin code page), is
+// read otherwise: a Cyrillic or Greek code page's letters would look like GBK pairs too.
+std::string actualCodePage(std::string_view bytes, std::string_view codePage, bool declared);
+
 }  // namespace host::dxf

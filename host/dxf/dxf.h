@@ -1,5 +1,5 @@
 #pragma once
-// Drawings as DXF text files, read and written losslessly.
+// Drawings as DXF files (text or binary), read and written losslessly.
 //
 // Reading builds a fresh drawing; on failure nothing but the message comes back, so a drawing that is
 // open elsewhere is never touched. What the drawing does not model (sections, tables, entities,
@@ -11,22 +11,41 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/db/database.h"
 
 namespace host::dxf {
 
+struct ReadOptions {
+    // Repairs what can be made sense of in a damaged drawing instead of refusing it (ReadResult::repairs
+    // lists each repair). The drawing read is the repaired one; the damaged file is never written.
+    bool recover = false;
+    // The code page of an older drawing (before R2007) that declares none; empty: defaultCodePage().
+    std::string codePage;
+};
+
 struct ReadResult {
     std::unique_ptr<Database> database;  // null on failure
     std::string error;                   // "<file>: line 12: <what>"; empty on success
     std::uint32_t line = 0;              // the line the error names (0: none)
+    // What the reader decided on its own and the user should hear once on opening: text read in
+    // another encoding than the drawing declares, a version chosen for a drawing without a header.
+    std::vector<std::string> notes;
+    std::vector<std::string> repairs;  // a recover open: each repair, naming its line
 
     explicit operator bool() const { return database != nullptr; }
 };
 
-ReadResult readDrawing(const std::filesystem::path& path);
-ReadResult readDrawingFromMemory(std::string_view text);
-ReadResult readDrawingFromBuffer(std::string&& bytes);  // keeps the buffer instead of copying it
+ReadResult readDrawing(const std::filesystem::path& path, const ReadOptions& options = {});
+ReadResult readDrawingFromMemory(std::string_view text, const ReadOptions& options = {});
+// Keeps the buffer instead of copying it.
+ReadResult readDrawingFromBuffer(std::string&& bytes, const ReadOptions& options = {});
+
+// The host setting for the code page of older drawings that declare none ($DWGCODEPAGE names:
+// "ANSI_936", "ANSI_1252", ...). "ANSI_936" (GBK) unless set: the planners' own code page.
+void setDefaultCodePage(std::string dwgcodepage);
+std::string defaultCodePage();
 
 struct WriteResult {
     std::string text;   // the file's bytes

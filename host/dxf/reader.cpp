@@ -17,6 +17,8 @@
 #include "host/dxf/dxf.h"
 #include "host/dxf/schema.h"
 #include "host/dxf/source.h"
+#include "host/dxf/binary.h"
+#include "host/dxf/recover.h"
 #include "host/dxf/tags.h"
 
 namespace host::dxf {
@@ -37,6 +39,16 @@ std::wstring upperW(std::wstring_view s) { return toUpper(s); }
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+bool isAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Names that open or close a section, table or block: never an entity's type.
+bool endsContainer(std::string_view type) {
+    return type == "ENDSEC" || type == "SECTION" || type == "EOF" || type == "BLOCK" || type == "ENDBLK" || type == "TABLE" ||
+           type == "ENDTAB";
+}
+
 // Index of the tag after the "102 }" that closes the group opened at tags[i].
 std::size_t skipGroup(const std::vector<Tag>& tags, std::size_t i) {
     for (std::size_t k = i + 1; k < tags.size(); ++k)
@@ -46,7 +58,7 @@ std::size_t skipGroup(const std::vector<Tag>& tags, std::size_t i) {
 
 class Reader {
 public:
-    explicit Reader(std::shared_ptr<DrawingSource> src) : src_(std::move(src)) {
+    Reader(std::shared_ptr<DrawingSource> src, const ReadOptions& options) : src_(std::move(src)), options_(options) {
         src_->bytes = src_->storage.view();
         data_ = src_->bytes;
         db_ = std::make_unique<Database>(Database::Bare{});
@@ -56,6 +68,7 @@ public:
     }
 
     std::unique_ptr<Database> run();
+    std::vector<std::string> takeNotes() { return std::move(notes_); }
 
 private:
     // ---- tags --------------------------------------------------------------------------------
@@ -103,8 +116,31 @@ private:
     SharedName decodeName(const Tag& t) {
         if (auto it = names_.find(t.value); it != names_.end()) return it->second;
         SharedName name(decode(t));
+        keepSpelling(name, t);
         if (names_.size() < 4096) names_.emplace(t.value, name);
         return name;
+    }
+    // A name whose bytes the writer would spell otherwise ("\U+8def" where it writes "\U+8DEF"):
+    // the writer uses the file's spelling, which other programs compare names by.
+    void keepSpelling(const std::wstring& name, const Tag& t) {
+        if (isAscii(t.value) && t.value.find_first_of("\\^") == std::string_view::npos) return;
+        std::string bytes;
+        codec().encode(name, bytes);
+        if (bytes != t.value) src_->nameBytes.emplace(name, std::string(t.value));
+    }
+    // The names an entity uses; entities share their layer and linetype strings, so a repeat costs a
+    // pointer comparison.
+    void noteNames(const Entity& e) {
+        auto note = [](std::unordered_set<std::wstring>& set, const std::wstring& name, const std::wstring*& last) {
+            if (&name == last) return;
+            last = &name;
+            set.insert(name);
+        };
+        note(src_->used.layers, e.layer.str(), lastLayer_);
+        note(src_->used.linetypes, e.linetype.str(), lastLinetype_);
+        for (const XDataEntry& x : e.xdata)
+            if (x.application != lastApplication_) src_->used.applications.insert(lastApplication_ = x.application);
+        if (const auto* t = std::get_if<Text>(&e.geometry); t && t->style != lastStyle_) src_->used.styles.insert(lastStyle_ = t->style);
     }
     // The pages of the file behind the reader go back to the kernel as it moves on.
     void releaseBehind() {
@@ -122,10 +158,11 @@ private:
         maxHandle_ = std::max(maxHandle_, h);
         return h;
     }
-    void reserveHandlesIn(const std::vector<Tag>& tags, std::size_t from = 0) {
+    // The handles of an object kept as read; `type` decides which codes hold handles.
+    void reserveHandlesIn(const std::vector<Tag>& tags, std::size_t from, std::string_view type) {
         for (std::size_t i = from; i < tags.size(); ++i) {
             const Tag& t = tags[i];
-            if (t.code == 5 || t.code == 105) handleOf(t);
+            if ((t.code == handleCodeOf(type)) || t.code == 105) handleOf(t);
             else if (t.code == 1001) src_->rawApplications.insert(upperW(decode(t)));
         }
     }
@@ -155,6 +192,38 @@ private:
         throw ParseError(line, "handle " + handleText(handle) + " is used twice");
     }
 
+    // The header every object shares, read in one place: the handle (code 5; 105 is reserved too), the
+    // owner (the first 330 before any subclass marker), the extension dictionary; the groups of other
+    // applications (reactors, ...) are passed over. Takes tags[i] when it belongs to the header; i moves
+    // past a group.
+    struct ObjectHead {
+        std::uint64_t handle = 0, owner = 0;
+        ObjectId xdict;
+    };
+    bool headTag(const std::vector<Tag>& tags, std::size_t& i, bool inHead, ObjectHead& head) {
+        const Tag& t = tags[i];
+        switch (t.code) {
+        case 5:
+            if (head.handle == 0) head.handle = handleOf(t);
+            return true;
+        case 105: handleOf(t); return true;
+        case 330:
+            if (!inHead) return false;
+            if (head.owner == 0) head.owner = parseHandle(t);
+            return true;
+        case 102: {
+            const std::string_view v = trim(t.value);
+            if (!startsWith(v, "{")) return false;
+            if (v == "{ACAD_XDICTIONARY")
+                for (std::size_t k = i + 1; k < tags.size() && tags[k].code != 102; ++k)
+                    if (tags[k].code == 360) head.xdict = ObjectId(parseHandle(tags[k]));
+            i = skipGroup(tags, i) - 1;
+            return true;
+        }
+        default: return false;
+        }
+    }
+
     // The passthrough of an object read from `first` on; the span ends where the reader is now.
     ObjectSource& newSource(std::uint64_t handle, const Tag& first) {
         ObjectSource& s = src_->arena.add();
@@ -163,6 +232,13 @@ private:
         s.span = {first.offset, tr_.offset()};
         return s;
     }
+    // An object the file gave no handle takes the drawing's next one, which the writer writes.
+    void noteGivenHandle(ObjectSource& os, std::uint64_t fromFile) {
+        if (fromFile != 0) return;
+        os.handleInFile = false;
+        src_->givenHandlesTo = std::max(src_->givenHandlesTo, os.handle + 1);
+        src_->handleless.push_back(&os);
+    }
     std::shared_ptr<const Passthrough> share(const ObjectSource& s) const {
         return std::shared_ptr<const Passthrough>(src_, &s);
     }
@@ -170,9 +246,12 @@ private:
     // ---- sections ----------------------------------------------------------------------------
     void readHeader(SectionSource& s, std::uint32_t line);
     void settleEncoding();
+    void chooseVersion();
     void readTables(SectionSource& s, std::uint32_t line);
     void readTable(const Tag& first);
     void readRecord(TableSource& table, const Tag& first);
+    template <class R>
+    void readModelledRecord(TableSource& table, const Tag& first, std::unique_ptr<R> record, const RecordSchema<R>& schema);
     void readBlocks(SectionSource& s, std::uint32_t line);
     void readBlock(const Tag& first);
     void readEntities(SectionSource& s, std::uint32_t line);
@@ -186,6 +265,8 @@ private:
     bool readGeometry(Entity& e, std::string_view type);
     template <class G>
     void readFields(G& g, const FieldIndex<G>& fields, const Tag& t);
+    template <class G>
+    void readField(G& g, const Field<G>& f, const Tag& t);
     void readLwPolyline(Polyline& p, std::string_view type);
     bool readPolyline2d(Polyline& p);
     void readXData(std::size_t& i, std::vector<XDataEntry>& out);
@@ -195,6 +276,8 @@ private:
     void keepRawObject(const Tag& first);
 
     std::shared_ptr<DrawingSource> src_;
+    ReadOptions options_;
+    std::vector<std::string> notes_;
     std::string_view data_;
     TagReader tr_{std::string_view()};
     std::unique_ptr<Database> db_;
@@ -212,6 +295,10 @@ private:
     std::unordered_map<std::string_view, SharedName> names_;
     std::size_t released_ = 0;
     std::string codePage_;
+    bool headerless_ = false, fileHasHandles_ = false, headerSeen_ = false;
+    const std::wstring* lastLayer_ = nullptr;
+    const std::wstring* lastLinetype_ = nullptr;
+    std::wstring lastApplication_, lastStyle_;
     std::uint32_t acadverLine_ = 0, codePageLine_ = 0;
 };
 
@@ -219,9 +306,6 @@ private:
 
 std::unique_ptr<Database> Reader::run() {
     if (data_.empty()) throw ParseError(0, "the file is empty");
-    // Binary DXF opens with a 22-byte signature: a product name, " Binary DXF", CR LF, SUB, NUL.
-    if (data_.substr(0, 22).find(" Binary DXF\r\n\x1a") != std::string_view::npos)
-        throw ParseError(0, "binary DXF files are not supported");
     std::size_t start = 0;
     if (startsWith(data_, "\xEF\xBB\xBF")) start = 3;
     src_->prefix = {0, start};
@@ -252,12 +336,17 @@ std::unique_ptr<Database> Reader::run() {
         for (const SectionSource& earlier : src_->sections)
             if (earlier.name == s.name && earlier.kind != SectionSource::Kind::Raw)
                 throw ParseError(t.line, "a second " + s.name + " section");
+        if (endsContainer(s.name) || s.name.empty()) throw ParseError(t.line, "a SECTION without its name");
         if (s.name == "HEADER") {
+            // The header decides how the sections after it read; after them it comes too late.
+            if (headerDone) throw ParseError(t.line, "the HEADER section comes after the sections it decides the reading of");
             s.kind = SectionSource::Kind::Header;
+            headerSeen_ = true;
             readHeader(s, line);
             headerDone = true;
         } else {
-            if (!headerDone) {
+            const bool modelled = s.name == "TABLES" || s.name == "BLOCKS" || s.name == "ENTITIES" || s.name == "OBJECTS";
+            if (!headerDone && modelled) {
                 settleEncoding();
                 headerDone = true;
             }
@@ -322,20 +411,28 @@ void Reader::readHeader(SectionSource& s, std::uint32_t line) {
     // The version and code page decide how every other value is decoded.
     for (const Pending& p : entries) {
         if (p.values.empty()) continue;
-        if (p.entry.name == "ACADVER") {
+        if (p.entry.name == "ACADVER" && src_->acadver.empty()) {
             src_->acadver = std::string(trim(p.values.front().value));
             acadverLine_ = p.values.front().line + 1;
         }
-        if (p.entry.name == "DWGCODEPAGE") {
+        if (p.entry.name == "DWGCODEPAGE" && codePage_.empty()) {
             codePage_ = std::string(trim(p.values.front().value));
             codePageLine_ = p.values.front().line + 1;
         }
     }
     settleEncoding();
 
+    std::unordered_map<std::string, std::uint32_t> seen;
     for (Pending& p : entries) {
         HeaderEntry& e = p.entry;
         const std::vector<Tag>& v = p.values;
+        // A variable given twice: the first counts, the second is kept as read (and the user told).
+        if (auto [it, fresh] = seen.emplace(e.name, p.line); !fresh) {
+            notes_.push_back("line " + std::to_string(p.line) + ": header variable $" + e.name + " is given a second time (first on line " +
+                             std::to_string(it->second) + "); the first value counts");
+            src_->header.push_back(std::move(e));
+            continue;
+        }
         if (v.empty()) {
             src_->header.push_back(std::move(e));
             continue;
@@ -367,22 +464,70 @@ void Reader::readHeader(SectionSource& s, std::uint32_t line) {
         if (value && db_->variables().set(std::wstring(e.name.begin(), e.name.end()), *value)) e.value = value;
         src_->header.push_back(std::move(e));
     }
+    if (src_->r12()) src_->handles = db_->variables().getInt(L"HANDLING") != 0;
     if (src_->handseed) db_->reserveHandle(src_->handseed - 1);
 }
 
 void Reader::settleEncoding() {
     if (src_->codec) return;
-    if (src_->acadver.empty()) src_->acadver = "AC1009";  // files without a header are R12 or older
+    if (src_->acadver.empty()) chooseVersion();
     const std::string& v = src_->acadver;
     int number = 0;
     if (v.size() >= 6 && (v[0] == 'A' || v[0] == 'a') && (v[1] == 'C' || v[1] == 'c')) number = std::atoi(v.c_str() + 2);
-    if (number < 1006)
-        throw ParseError(acadverLine_, "$ACADVER " + quoteValue(v) + " is not a DXF version this program reads (R12 to R2018)");
-    src_->version = number;
-    src_->codec = Codec::forFile(v, codePage_);
+    if (number < 1001)
+        throw ParseError(acadverLine_, "$ACADVER " + quoteValue(v) + " is not a DXF version this program reads (R2.5 to R2018)");
+    // Drawings older than R12 hold nothing R12 does not: they are read, and written back, as R12.
+    src_->version = std::max(number, 1009);
+    const bool declared = !codePage_.empty();
+    std::string page = declared ? codePage_ : (options_.codePage.empty() ? defaultCodePage() : options_.codePage);
+    if (!isUtf8Version(v)) {
+        if (iconvNameOfCodePage(page).empty()) {
+            if (declared)
+                throw ParseError(codePageLine_, "$DWGCODEPAGE " + quoteValue(codePage_) + " is not a code page this program knows");
+            page = "ANSI_1252";
+        }
+        const std::string actual = actualCodePage(data_, page, declared);
+        if (!actual.empty()) {
+            const std::string what = actual == "UTF8" ? "UTF-8" : actual == "ANSI_936" ? "GBK (ANSI_936)" : actual;
+            notes_.push_back(declared ? "the drawing declares code page " + codePage_ + " but its text is " + what + ": read as " + what
+                                      : "the drawing declares no code page and its text is not " + page + ": read as " + what);
+            page = actual;
+        } else if (!declared && page != "ANSI_1252" && !isAscii(data_)) {
+            notes_.push_back("the drawing declares no code page: its text is read as " + page + ", the setting for such drawings");
+        }
+    }
+    src_->codePage = page;
+    src_->codec = Codec::forFile(v, page);
     if (!src_->codec)
         throw ParseError(codePageLine_, "$DWGCODEPAGE " + quoteValue(codePage_) + " is not a code page this program knows");
-    src_->handles = !src_->r12() || db_->variables().getInt(L"HANDLING") != 0;
+    // An R12 drawing has handles when $HANDLING says so (when the header has no version, when its
+    // objects have them); later versions always.
+    src_->handles = !src_->r12() || (headerless_ ? fileHasHandles_ : db_->variables().getInt(L"HANDLING") != 0);
+}
+
+// A drawing without a HEADER section says nothing of its version: one holding subclass markers or
+// objects is of R13 or later (read as R2000), any other is R12. Either way the user hears of it.
+void Reader::chooseVersion() {
+    headerless_ = true;
+    bool modern = false;
+    TagReader scan(data_, tr_.offset(), tr_.line());
+    try {
+        Tag t;
+        bool sectionName = false;
+        while (scan.next(t)) {
+            if (t.code == 100 || (sectionName && t.code == 2 && (trim(t.value) == "OBJECTS" || trim(t.value) == "CLASSES"))) {
+                modern = true;
+            }
+            if (t.code == 5 || t.code == 105) fileHasHandles_ = true;
+            sectionName = t.is(0, "SECTION");
+            if (modern && fileHasHandles_) break;
+        }
+    } catch (const ParseError&) {
+    }
+    src_->acadver = modern ? "AC1015" : "AC1009";
+    src_->versionChosen = true;
+    notes_.push_back(std::string(headerSeen_ ? "the drawing's header has no $ACADVER: read as " : "the drawing has no HEADER section: read as ") +
+                     (modern ? "R2000 (AC1015), as it holds subclass markers or objects" : "R12 (AC1009)"));
 }
 
 // ---- TABLES -------------------------------------------------------------------------------------
@@ -446,46 +591,39 @@ void Reader::readRecord(TableSource& table, const Tag& first) {
     tags_.clear();
     collect(first, tags_);
     const std::string type = upper(trim(first.value));
-    std::unique_ptr<SymbolRecord> record;
-    if (table.name == "LAYER" && type == "LAYER") record = std::make_unique<LayerRecord>();
-    else if (table.name == "LTYPE" && type == "LTYPE") record = std::make_unique<LinetypeRecord>();
-    else if (table.name == "APPID" && type == "APPID") record = std::make_unique<RegAppRecord>();
-    else if (table.name == "BLOCK_RECORD" && type == "BLOCK_RECORD") record = std::make_unique<BlockRecord>();
-
+    // A record of a modelled type in its own table; any other stays as read.
+    if (type == table.name &&
+        withNewRecord(type, [&](auto record, const auto& schema) { readModelledRecord(table, first, std::move(record), schema); }))
+        return;
     Piece piece;
     piece.raw = {first.offset, tr_.offset()};
-    if (!record) {
-        reserveHandlesIn(tags_, 1);
-        table.records.push_back(piece);
-        return;
-    }
-    std::uint64_t handle = 0;
+    reserveHandlesIn(tags_, 1, type);
+    table.records.push_back(piece);
+}
+
+template <class R>
+void Reader::readModelledRecord(TableSource& table, const Tag& first, std::unique_ptr<R> record, const RecordSchema<R>& schema) {
+    Piece piece;
+    piece.raw = {first.offset, tr_.offset()};
+    ObjectHead head;
+    bool inHead = true;
     for (std::size_t i = 1; i < tags_.size(); ++i) {
         const Tag& t = tags_[i];
-        switch (t.code) {
-        case 5:
-        case 105: handle = handleOf(t); break;
-        case 2: record->name = decode(t); break;
-        case 102:
-            if (trim(t.value) == "{ACAD_XDICTIONARY") {
-                for (std::size_t k = i + 1; k < tags_.size() && tags_[k].code != 102; ++k)
-                    if (tags_[k].code == 360) record->extensionDictionary = ObjectId(parseHandle(tags_[k]));
-            }
-            if (startsWith(trim(t.value), "{")) i = skipGroup(tags_, i) - 1;
+        if (t.code == 1001) {
+            for (; i < tags_.size(); ++i)
+                if (tags_[i].code == 1001) src_->rawApplications.insert(upperW(decode(tags_[i])));
             break;
-        case 1001: src_->rawApplications.insert(upperW(decode(t))); break;
-        default:
-            if (auto* layer = dynamic_cast<LayerRecord*>(record.get())) {
-                if (t.code == 62) layer->color = parseInt16(t);
-                else if (t.code == 70) layer->flags = parseInt16(t);
-                else if (t.code == 6) layer->linetype = decode(t);
-            } else if (auto* lt = dynamic_cast<LinetypeRecord*>(record.get())) {
-                if (t.code == 3) lt->description = decode(t);
-                else if (t.code == 49) lt->pattern.push_back(parseReal(t));
-            }
+        }
+        if (t.code == 100) inHead = false;
+        if (headTag(tags_, i, inHead, head)) continue;
+        if (const Field<R>* f = fieldFor(schema.fields, t.code)) {
+            readField(*record, *f, t);
+            if (t.code == 2) keepSpelling(record->name, t);
         }
     }
-    if (record->name.empty()) throw ParseError(first.line, type + " record without a name (group code 2)");
+    const std::uint64_t handle = head.handle;
+    record->extensionDictionary = head.xdict;
+    if (record->name.empty()) throw ParseError(first.line, std::string(schema.dxfType) + " record without a name (group code 2)");
     if (handle == 0) reserveAllHandles();
     else if (db_->object(ObjectId(handle), true)) duplicate(handle, first.line);
     ObjectSource& os = newSource(handle, first);
@@ -498,6 +636,7 @@ void Reader::readRecord(TableSource& table, const Tag& first) {
         return;
     }
     os.handle = id.handle();
+    noteGivenHandle(os, handle);
     completeLater_.push_back(&os);
     piece.modelled = true;
     piece.handle = id.handle();
@@ -585,6 +724,8 @@ void Reader::readBlock(const Tag& first) {
         auto r = std::make_unique<BlockRecord>();
         r->name = name;
         record = db_->addRecord(std::move(r));
+        // Written with the BLOCK_RECORD table (R12 has none), under this handle.
+        if (!src_->r12()) src_->givenHandlesTo = std::max(src_->givenHandlesTo, record.handle() + 1);
     }
     if (!blocksSeen_.insert(record.handle()).second)
         throw ParseError(first.line, "block " + quoteValue(nameBytes) + " is defined twice");
@@ -596,14 +737,22 @@ void Reader::readBlock(const Tag& first) {
         if (t.is(0, "ENDBLK")) {
             tags_.clear();
             collect(t, tags_);
-            reserveHandlesIn(tags_, 1);
+            reserveHandlesIn(tags_, 1, "ENDBLK");
             block.end = {t.offset, tr_.offset()};
             break;
         }
-        if (t.code == 0 && (trim(t.value) == "ENDSEC" || trim(t.value) == "BLOCK" || trim(t.value) == "EOF"))
+        // Names that open or close a part of the file end the block's entities: an entity of such a
+        // type would be written where it closes the block or section, and the file would not read back.
+        if (t.code == 0 && endsContainer(trim(t.value)))
             throw ParseError(t.line, "the block begun on line " + std::to_string(first.line) + " has no ENDBLK");
         if (t.code != 0) throw ParseError(t.line, "an entity was expected, found group code " + std::to_string(t.code));
         readEntity(t, record);
+        // Entities inside the definition of a layout's block (the model or paper space) belong to the
+        // layout, and go back where they were.
+        if (record == db_->modelSpace() || record == db_->paperSpace()) {
+            const auto& list = db_->get<BlockRecord>(record)->entities;
+            if (!list.empty()) src_->inLayoutBlock.insert(list.back().handle());
+        }
     }
     src_->blocks.push_back(block);
 }
@@ -617,6 +766,7 @@ void Reader::readEntities(SectionSource& s, std::uint32_t line) {
         if (endsSection(t, s, line)) break;
         if (t.code == 999) continue;
         if (t.code != 0) throw ParseError(t.line, "an entity was expected, found group code " + std::to_string(t.code));
+        if (endsContainer(trim(t.value))) throw ParseError(t.line, "an entity was expected, found " + quoteValue(t.value));
         readEntity(t, {});
     }
     s.close = {t.offset, tr_.offset()};
@@ -649,40 +799,31 @@ void Reader::readEntity(const Tag& first, ObjectId block) {
     }
 
     Entity e;
-    std::uint64_t handle = 0;
+    ObjectHead head;
     paperSpaceEntity_ = false;
     bool common = true;  // in AcDbEntity, or in an entity without subclass markers
     std::size_t xdataAt = tags_.size();
     for (std::size_t i = 1; i < tags_.size(); ++i) {
         const Tag& t = tags_[i];
+        if (t.code == 1001) {
+            xdataAt = i;
+            break;
+        }
+        if (t.code == 100) {
+            common = trim(t.value) == "AcDbEntity";
+            continue;
+        }
+        if (headTag(tags_, i, true, head) || !common) continue;
         switch (t.code) {
-        case 5:
-            if (handle == 0) handle = handleOf(t);
-            break;
-        case 100: common = trim(t.value) == "AcDbEntity"; break;
-        case 102:
-            if (trim(t.value) == "{ACAD_XDICTIONARY") {
-                for (std::size_t k = i + 1; k < tags_.size() && tags_[k].code != 102; ++k)
-                    if (tags_[k].code == 360) e.extensionDictionary = ObjectId(parseHandle(tags_[k]));
-            }
-            if (startsWith(trim(t.value), "{")) i = skipGroup(tags_, i) - 1;
-            break;
-        case 1001: xdataAt = i; i = tags_.size(); break;
-        case 8:
-            if (common) e.layer = decodeName(t);
-            break;
-        case 6:
-            if (common) e.linetype = decodeName(t);
-            break;
-        case 62:
-            if (common) e.color = parseInt16(t);
-            break;
-        case 67:
-            if (common) paperSpaceEntity_ = parseInt16(t) == 1;
-            break;
+        case 8: e.layer = decodeName(t); break;
+        case 6: e.linetype = decodeName(t); break;
+        case 62: e.color = parseInt16(t); break;
+        case 67: paperSpaceEntity_ = parseInt16(t) == 1; break;
         default: break;
         }
     }
+    e.extensionDictionary = head.xdict;
+    const std::uint64_t handle = head.handle;
     if (!readGeometry(e, type)) e.geometry = OtherEntity{std::wstring(type.begin(), type.end())};
     if (xdataAt < tags_.size()) readXData(xdataAt, e.xdata);
     for (std::size_t k = 0; k < subTags_.size(); ++k) {
@@ -691,6 +832,7 @@ void Reader::readEntity(const Tag& first, ObjectId block) {
         else if (t.code == 1001) src_->rawApplications.insert(upperW(decode(t)));
     }
 
+    noteNames(e);
     if (block.isNull()) block = paperSpaceEntity_ ? db_->paperSpace() : db_->modelSpace();
     if (handle == 0) reserveAllHandles();
     ObjectSource& os = newSource(handle, first);
@@ -698,24 +840,34 @@ void Reader::readEntity(const Tag& first, ObjectId block) {
     const ObjectId id = db_->addEntity(std::move(e), block, handle);
     if (id.isNull()) duplicate(handle, first.line);
     os.handle = id.handle();
+    noteGivenHandle(os, handle);
 }
 
 template <class G>
 void Reader::readFields(G& g, const FieldIndex<G>& fields, const Tag& t) {
-    const Field<G>* f = fields[t.code];
-    if (!f) return;
-    switch (f->kind) {
+    if (const Field<G>* f = fields[t.code]) readField(g, *f, t);
+}
+
+// The value of one tag into the field of a schema table it fills.
+template <class G>
+void Reader::readField(G& g, const Field<G>& f, const Tag& t) {
+    switch (f.kind) {
     case FieldKind::Point: {
-        Point3d& p = g.*f->point;
+        Point3d& p = g.*f.point;
         const double v = parseReal(t);
-        (t.code == f->code ? p.x : t.code == f->code + 10 ? p.y : p.z) = v;
+        (t.code == f.code ? p.x : t.code == f.code + 10 ? p.y : p.z) = v;
         break;
     }
-    case FieldKind::Component: coordinate(g.*f->point, f->component) = parseReal(t); break;
-    case FieldKind::Real: g.*f->real = parseReal(t); break;
-    case FieldKind::Angle: g.*f->real = parseReal(t) * (kPi / 180); break;
-    case FieldKind::Int: g.*f->integer = parseInt16(t); break;
-    case FieldKind::String: g.*f->text = decode(t); break;
+    case FieldKind::Component: coordinate(g.*f.point, f.component) = parseReal(t); break;
+    case FieldKind::Real: g.*f.real = parseReal(t); break;
+    case FieldKind::Angle: g.*f.real = parseReal(t) * (kPi / 180); break;
+    case FieldKind::Int: g.*f.integer = parseInt16(t); break;
+    case FieldKind::Int16: g.*f.int16 = parseInt16(t); break;
+    case FieldKind::String: g.*f.text = decode(t); break;
+    case FieldKind::RealList: (g.*f.list).push_back(parseReal(t)); break;
+    case FieldKind::Kept:
+    case FieldKind::Count:
+    case FieldKind::Sum: break;  // written from the file's own tag, or worked out
     }
 }
 
@@ -926,16 +1078,18 @@ void Reader::keepRawObject(const Tag& first) {
     }
     Piece piece;
     piece.raw = {first.offset, tr_.offset()};
-    bool head = true;
+    ObjectHead head;
+    bool inHead = true;
     for (std::size_t i = 1; i < tags_.size(); ++i) {
         const Tag& t = tags_[i];
-        if (t.code == 100) head = false;
-        else if (t.code == 5 && piece.handle == 0) piece.handle = handleOf(t);
-        else if (t.code == 105) handleOf(t);
-        else if (t.code == 330 && head && piece.owner == 0) piece.owner = parseHandle(t);
-        else if (t.code == 340 && trim(first.value) == "ACDBDICTIONARYWDFLT") src_->plotStyleNormal = parseHandle(t);
+        if (t.code == 100) inHead = false;
+        if (headTag(tags_, i, inHead, head)) continue;
+        if (t.code == 340 && trim(first.value) == "ACDBDICTIONARYWDFLT") src_->plotStyleNormal = parseHandle(t);
         else if (t.code == 1001) src_->rawApplications.insert(upperW(decode(t)));
+        else if (t.code == 5 || t.code == 105) handleOf(t);  // in the group of another application
     }
+    piece.handle = head.handle;
+    piece.owner = head.owner;
     src_->objects.push_back(piece);
 }
 
@@ -943,27 +1097,15 @@ void Reader::readDictionary(const Tag& first) {
     tags_.clear();
     collect(first, tags_);
     auto dict = std::make_unique<Dictionary>();
-    std::uint64_t handle = 0, owner = 0;
-    bool head = true;
+    ObjectHead head;
+    bool inHead = true;
     std::wstring name;
     bool named = false;
     for (std::size_t i = 1; i < tags_.size(); ++i) {
         const Tag& t = tags_[i];
+        if (t.code == 100) inHead = false;
+        if (headTag(tags_, i, inHead, head)) continue;
         switch (t.code) {
-        case 5:
-            if (handle == 0) handle = handleOf(t);
-            break;
-        case 330:
-            if (head && owner == 0) owner = parseHandle(t);
-            break;
-        case 100: head = false; break;
-        case 102:
-            if (trim(t.value) == "{ACAD_XDICTIONARY") {
-                for (std::size_t k = i + 1; k < tags_.size() && tags_[k].code != 102; ++k)
-                    if (tags_[k].code == 360) dict->extensionDictionary = ObjectId(parseHandle(tags_[k]));
-            }
-            if (startsWith(trim(t.value), "{")) i = skipGroup(tags_, i) - 1;
-            break;
         case 3:
             name = decode(t);
             named = true;
@@ -977,6 +1119,8 @@ void Reader::readDictionary(const Tag& first) {
         default: break;
         }
     }
+    dict->extensionDictionary = head.xdict;
+    const std::uint64_t handle = head.handle, owner = head.owner;
     if (handle == 0) reserveAllHandles();
     else if (db_->object(ObjectId(handle), true)) duplicate(handle, first.line);
     ObjectSource& os = newSource(handle, first);
@@ -984,6 +1128,7 @@ void Reader::readDictionary(const Tag& first) {
     const ObjectId id = db_->addObject(std::move(dict), ObjectId(owner), handle);
     if (id.isNull()) duplicate(handle, first.line);
     os.handle = id.handle();
+    noteGivenHandle(os, handle);
     completeLater_.push_back(&os);
     // The first dictionary of the section is the root of the named objects.
     if (!rootFound_) {
@@ -1000,30 +1145,30 @@ bool Reader::readXrecord(const Tag& first) {
     tags_.clear();
     collect(first, tags_);
     auto xrec = std::make_unique<Xrecord>();
-    std::uint64_t handle = 0, owner = 0;
     std::size_t i = 1;
     const bool marked = std::any_of(tags_.begin(), tags_.end(),
                                     [](const Tag& t) { return t.code == 100 && trim(t.value) == "AcDbXrecord"; });
     if (!marked) return false;  // without its subclass marker the data cannot be told from the header
+    ObjectHead head;
     for (; i < tags_.size(); ++i) {
-        const Tag& t = tags_[i];
-        if (t.code == 100 && trim(t.value) == "AcDbXrecord") {
+        if (tags_[i].code == 100 && trim(tags_[i].value) == "AcDbXrecord") {
             ++i;
             break;
         }
-        if (t.code == 5 && handle == 0) handle = handleOf(t);
-        else if (t.code == 330 && owner == 0) owner = parseHandle(t);
-        else if (t.code == 102) {
-            if (trim(t.value) == "{ACAD_XDICTIONARY")
-                for (std::size_t k = i + 1; k < tags_.size() && tags_[k].code != 102; ++k)
-                    if (tags_[k].code == 360) xrec->extensionDictionary = ObjectId(parseHandle(tags_[k]));
-            if (startsWith(trim(t.value), "{")) i = skipGroup(tags_, i) - 1;
-        }
+        headTag(tags_, i, true, head);
     }
+    xrec->extensionDictionary = head.xdict;
+    const std::uint64_t handle = head.handle, owner = head.owner;
     if (i < tags_.size() && tags_[i].code == 280) ++i;  // the cloning flag comes first
     while (i < tags_.size()) {
-        auto v = readValue(tags_, i, false);
-        if (!v) return false;  // a value the drawing cannot hold: the object stays raw
+        std::optional<TypedValue> v;
+        try {
+            v = readValue(tags_, i, false);
+        } catch (const ParseError&) {
+            // A value the drawing's types cannot hold (a 64-bit integer, a point cut short): the
+            // object stays raw, its handles still counted.
+        }
+        if (!v) return false;
         xrec->data.push_back(std::move(*v));
     }
     if (handle == 0) reserveAllHandles();
@@ -1033,6 +1178,7 @@ bool Reader::readXrecord(const Tag& first) {
     const ObjectId id = db_->addObject(std::move(xrec), ObjectId(owner), handle);
     if (id.isNull()) duplicate(handle, first.line);
     os.handle = id.handle();
+    noteGivenHandle(os, handle);
     completeLater_.push_back(&os);
     Piece piece;
     piece.modelled = true;
@@ -1077,6 +1223,9 @@ void Reader::finish() {
     for (BlockSource& b : src_->blocks)
         if (const DbObject* o = db_->object(ObjectId(b.record))) b.fingerprint = fingerprint(*o);
     src_->revision = db_->revision();
+    src_->touched.clear();
+    src_->modelCount = db_->get<BlockRecord>(db_->modelSpace())->entities.size();
+    src_->paperCount = db_->get<BlockRecord>(db_->paperSpace())->entities.size();
     src_->storage.releaseAll();
     db_->passthrough = src_;
 }
@@ -1090,11 +1239,30 @@ ReadResult failure(const std::string& where, const ParseError& e) {
     return r;
 }
 
-ReadResult readSource(std::shared_ptr<DrawingSource> src, const std::string& where) {
+ReadResult readSource(std::shared_ptr<DrawingSource> src, const std::string& where, const ReadOptions& options) {
     try {
-        Reader reader(std::move(src));
         ReadResult r;
+        if (isBinaryDxf(src->storage.view())) {
+            // A binary file is read through its text form, kept in memory in its place; the writer
+            // turns what it writes back into binary.
+            BinaryLayout layout;
+            std::string text = binaryToText(src->storage.view(), layout);
+            src = std::make_shared<DrawingSource>();
+            src->storage.keep(std::move(text));
+            src->binary = std::move(layout);
+        }
+        if (options.recover) {
+            std::string repaired = recoverText(src->storage.view(), r.repairs);
+            if (!r.repairs.empty()) {
+                auto fixed = std::make_shared<DrawingSource>();
+                fixed->storage.keep(std::move(repaired));
+                fixed->binary = std::move(src->binary);
+                src = std::move(fixed);
+            }
+        }
+        Reader reader(std::move(src), options);
         r.database = reader.run();
+        r.notes = reader.takeNotes();
         return r;
     } catch (const ParseError& e) {
         return failure(where, e);
@@ -1105,15 +1273,27 @@ ReadResult readSource(std::shared_ptr<DrawingSource> src, const std::string& whe
 
 }  // namespace
 
-ReadResult readDrawingFromBuffer(std::string&& bytes) {
+namespace {
+std::string& defaultCodePageSetting() {
+    static std::string page = "ANSI_936";
+    return page;
+}
+}  // namespace
+
+void setDefaultCodePage(std::string dwgcodepage) { defaultCodePageSetting() = std::move(dwgcodepage); }
+std::string defaultCodePage() { return defaultCodePageSetting(); }
+
+ReadResult readDrawingFromBuffer(std::string&& bytes, const ReadOptions& options) {
     auto src = std::make_shared<DrawingSource>();
     src->storage.keep(std::move(bytes));
-    return readSource(std::move(src), {});
+    return readSource(std::move(src), {}, options);
 }
 
-ReadResult readDrawingFromMemory(std::string_view text) { return readDrawingFromBuffer(std::string(text)); }
+ReadResult readDrawingFromMemory(std::string_view text, const ReadOptions& options) {
+    return readDrawingFromBuffer(std::string(text), options);
+}
 
-ReadResult readDrawing(const std::filesystem::path& path) {
+ReadResult readDrawing(const std::filesystem::path& path, const ReadOptions& options) {
     const std::string where = path.string();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return failure(where, ParseError(0, std::string("cannot open the file: ") + std::strerror(errno)));
@@ -1124,7 +1304,7 @@ ReadResult readDrawing(const std::filesystem::path& path) {
         return failure(where, ParseError(0, "cannot read the file: " + why));
     }
     auto src = std::make_shared<DrawingSource>();
-    if (src->storage.map(fd, static_cast<std::size_t>(st.st_size))) return readSource(std::move(src), where);
+    if (src->storage.map(fd, static_cast<std::size_t>(st.st_size))) return readSource(std::move(src), where, options);
 
     // Not mappable (empty, a pipe, a file system without mapping): read it whole.
     std::string bytes;
@@ -1142,7 +1322,7 @@ ReadResult readDrawing(const std::filesystem::path& path) {
     }
     src = std::make_shared<DrawingSource>();
     src->storage.keep(std::move(bytes));
-    return readSource(std::move(src), where);
+    return readSource(std::move(src), where, options);
 }
 
 }  // namespace host::dxf

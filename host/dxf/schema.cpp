@@ -49,6 +49,36 @@ constexpr Field<BlockReference> kInsert[] = {
     {.code = 50, .section = 1, .kind = K::Angle, .real = &BlockReference::rotation, .optional = true},
 };
 
+// The records of the modelled tables. The flags of a linetype and an application, and a linetype's
+// alignment, keep the file's bits; a linetype's dash count and length follow from its dashes.
+constexpr Field<LayerRecord> kLayer[] = {
+    {.code = 2, .section = 1, .kind = K::String, .text = &LayerRecord::name},
+    {.code = 70, .section = 1, .kind = K::Int16, .int16 = &LayerRecord::flags},
+    {.code = 62, .section = 1, .kind = K::Int16, .int16 = &LayerRecord::color},
+    {.code = 6, .section = 1, .kind = K::String, .text = &LayerRecord::linetype},
+};
+constexpr Field<LinetypeRecord> kLinetype[] = {
+    {.code = 2, .section = 1, .kind = K::String, .text = &LinetypeRecord::name},
+    {.code = 70, .section = 1, .kind = K::Kept, .fallbackText = L"0"},
+    {.code = 3, .section = 1, .kind = K::String, .text = &LinetypeRecord::description},
+    {.code = 72, .section = 1, .kind = K::Kept, .fallbackText = L"65"},
+    {.code = 73, .section = 1, .kind = K::Count},
+    {.code = 40, .section = 1, .kind = K::Sum},
+    {.code = 49, .section = 1, .kind = K::RealList, .list = &LinetypeRecord::pattern},
+};
+constexpr int kDashMembers[] = {74, 75, 340, 46, 50, 44, 45, 9};
+constexpr Field<RegAppRecord> kRegApp[] = {
+    {.code = 2, .section = 1, .kind = K::String, .text = &RegAppRecord::name},
+    {.code = 70, .section = 1, .kind = K::Kept, .fallbackText = L"0"},
+};
+constexpr Field<BlockRecord> kBlockRecord[] = {
+    {.code = 2, .section = 1, .kind = K::String, .text = &BlockRecord::name},
+};
+constexpr RecordSchema<LayerRecord> kLayerSchema{"LAYER", "AcDbLayerTableRecord", kLayer};
+constexpr RecordSchema<LinetypeRecord> kLinetypeSchema{"LTYPE", "AcDbLinetypeTableRecord", kLinetype, kDashMembers};
+constexpr RecordSchema<RegAppRecord> kRegAppSchema{"APPID", "AcDbRegAppTableRecord", kRegApp};
+constexpr RecordSchema<BlockRecord> kBlockRecordSchema{"BLOCK_RECORD", "AcDbBlockTableRecord", kBlockRecord};
+
 constexpr std::string_view kLineMarkers[] = {"AcDbEntity", "AcDbLine"};
 constexpr std::string_view kArcMarkers[] = {"AcDbEntity", "AcDbCircle", "AcDbArc"};
 constexpr std::string_view kCircleMarkers[] = {"AcDbEntity", "AcDbCircle"};
@@ -109,7 +139,15 @@ void addFields(Hasher& h, const G& g, std::span<const Field<G>> fields) {
         case K::Real:
         case K::Angle: h.add(g.*f.real); break;
         case K::Int: h.add(g.*f.integer); break;
+        case K::Int16: h.add(static_cast<int>(g.*f.int16)); break;
         case K::String: h.add(std::wstring_view(g.*f.text)); break;
+        case K::RealList:
+            h.add(static_cast<std::uint64_t>((g.*f.list).size()));
+            for (double d : g.*f.list) h.add(d);
+            break;
+        case K::Kept:
+        case K::Count:
+        case K::Sum: break;  // not the drawing's
         }
     }
 }
@@ -117,6 +155,10 @@ void addFields(Hasher& h, const G& g, std::span<const Field<G>> fields) {
 }  // namespace
 
 std::span<const Field<Line>> lineFields() { return kLine; }
+const RecordSchema<LayerRecord>& layerSchema() { return kLayerSchema; }
+const RecordSchema<LinetypeRecord>& linetypeSchema() { return kLinetypeSchema; }
+const RecordSchema<RegAppRecord>& regAppSchema() { return kRegAppSchema; }
+const RecordSchema<BlockRecord>& blockRecordSchema() { return kBlockRecordSchema; }
 std::span<const Field<Arc>> arcFields() { return kArc; }
 std::span<const Field<Circle>> circleFields() { return kCircle; }
 std::span<const Field<Text>> textFields() { return kText; }
@@ -189,17 +231,10 @@ std::uint64_t fingerprint(const DbObject& o) {
     Hasher h;
     h.add(static_cast<int>(o.type()));
     h.add(o.extensionDictionary);
-    if (const auto* r = dynamic_cast<const SymbolRecord*>(&o)) h.add(std::wstring_view(r->name));
-    if (const auto* layer = dynamic_cast<const LayerRecord*>(&o)) {
-        h.add(static_cast<int>(layer->color));
-        h.add(std::wstring_view(layer->linetype));
-        h.add(static_cast<int>(layer->flags));
-    } else if (const auto* lt = dynamic_cast<const LinetypeRecord*>(&o)) {
-        h.add(std::wstring_view(lt->description));
-        h.add(static_cast<std::uint64_t>(lt->pattern.size()));
-        for (double d : lt->pattern) h.add(d);
-    } else if (const auto* block = dynamic_cast<const BlockRecord*>(&o)) {
-        h.add(block->basePoint);
+    if (const auto* r = dynamic_cast<const SymbolRecord*>(&o)) {
+        withRecordSchema(*r, [&h](const auto& record, const auto& schema) { addFields(h, record, schema.fields); });
+        // The base point is the BLOCK's, and fingerprinted with it.
+        if (const auto* block = dynamic_cast<const BlockRecord*>(&o)) h.add(block->basePoint);
     } else if (const auto* dict = dynamic_cast<const Dictionary*>(&o)) {
         h.add(static_cast<std::uint64_t>(dict->entries().size()));
         for (const Dictionary::Entry& entry : dict->entries()) {
@@ -216,6 +251,9 @@ void ObjectSource::beforeChange(const DbObject& object) const {
     if (fingerprinted || object.id().handle() != handle) return;
     fingerprint = detail::fingerprint(object);
     fingerprinted = true;
+    // Entities are fingerprinted only here, so the list holds every entity opened for a change (or
+    // erased) since reading: the writer copies the rest of their section around them.
+    if (object.type() == ObjectType::Entity && file) file->touched.push_back(this);
 }
 
 bool ObjectSource::unchangedSinceRead(const DbObject& object) const {

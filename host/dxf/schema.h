@@ -3,8 +3,10 @@
 // and which field it fills. The reader and the writer walk the same tables. Internal to host/dxf.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "host/db/database.h"
 
@@ -16,7 +18,13 @@ enum class FieldKind {
     Real,
     Angle,      // degrees in the file, radians in the drawing
     Int,
+    Int16,
     String,
+    RealList,   // a repeated code, each a value of a list (a linetype's dashes), each starting a group
+    // Codes the writer writes and the drawing does not hold:
+    Kept,       // written as the file had it (flag bits the drawing does not model), else `fallbackText`
+    Count,      // the number of values of the table's RealList
+    Sum,        // the sum of their magnitudes
 };
 
 inline double& coordinate(Point3d& p, int i) { return i == 0 ? p.x : i == 1 ? p.y : p.z; }
@@ -32,6 +40,8 @@ struct Field {
     double G::*real = nullptr;   // Real, Angle
     int G::*integer = nullptr;   // Int
     std::wstring G::*text = nullptr;  // String
+    std::int16_t G::*int16 = nullptr;      // Int16
+    std::vector<double> G::*list = nullptr;  // RealList
     bool optional = false;       // left out when it holds `fallback` / `fallbackText`
     double fallback = 0;
     const wchar_t* fallbackText = L"";
@@ -42,6 +52,57 @@ std::span<const Field<Arc>> arcFields();
 std::span<const Field<Circle>> circleFields();
 std::span<const Field<Text>> textFields();
 std::span<const Field<BlockReference>> insertFields();
+
+// The group code of an object's handle: 5, but 105 in a dimension style, whose 5 is the name of the
+// arrow block in R12.
+inline int handleCodeOf(std::string_view dxfType) { return dxfType == "DIMSTYLE" ? 105 : 5; }
+
+// A record of the four tables the drawing models: its type (also its table's name), its subclass
+// marker, its fields in the order they are written, and the codes of the group each value of a
+// RealList starts (a dash's shape or text). The reader, the writer, the writer's classification of a
+// changed record's codes and the fingerprint all take a record's codes from here.
+template <class R>
+struct RecordSchema {
+    std::string_view dxfType;
+    std::string_view marker;
+    std::span<const Field<R>> fields;
+    std::span<const int> groupMembers = {};
+};
+
+const RecordSchema<LayerRecord>& layerSchema();
+const RecordSchema<LinetypeRecord>& linetypeSchema();
+const RecordSchema<RegAppRecord>& regAppSchema();
+const RecordSchema<BlockRecord>& blockRecordSchema();
+
+// Calls f(record, schema) with the record as its own type; false for no modelled record.
+template <class F>
+bool withRecordSchema(const SymbolRecord& r, F&& f) {
+    if (const auto* x = dynamic_cast<const LayerRecord*>(&r)) return f(*x, layerSchema()), true;
+    if (const auto* x = dynamic_cast<const LinetypeRecord*>(&r)) return f(*x, linetypeSchema()), true;
+    if (const auto* x = dynamic_cast<const RegAppRecord*>(&r)) return f(*x, regAppSchema()), true;
+    if (const auto* x = dynamic_cast<const BlockRecord*>(&r)) return f(*x, blockRecordSchema()), true;
+    return false;
+}
+// The same for a record about to be read: a new record of the type, when the type is modelled.
+template <class F>
+bool withNewRecord(std::string_view dxfType, F&& f) {
+    if (dxfType == layerSchema().dxfType) return f(std::make_unique<LayerRecord>(), layerSchema()), true;
+    if (dxfType == linetypeSchema().dxfType) return f(std::make_unique<LinetypeRecord>(), linetypeSchema()), true;
+    if (dxfType == regAppSchema().dxfType) return f(std::make_unique<RegAppRecord>(), regAppSchema()), true;
+    if (dxfType == blockRecordSchema().dxfType) return f(std::make_unique<BlockRecord>(), blockRecordSchema()), true;
+    return false;
+}
+
+// What a group code of a record is to the writer of a changed record.
+enum class Role { Modelled, Extra, GroupStart, GroupMember };
+template <class R>
+Role roleOf(const RecordSchema<R>& schema, int code) {
+    for (const Field<R>& f : schema.fields)
+        if (f.code == code) return f.kind == FieldKind::RealList ? Role::GroupStart : Role::Modelled;
+    for (int member : schema.groupMembers)
+        if (member == code) return Role::GroupMember;
+    return Role::Extra;
+}
 
 // Subclass markers of an entity type, AcDbEntity first; empty for types the drawing does not model.
 std::span<const std::string_view> entityMarkers(std::string_view dxfType);

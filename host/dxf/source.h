@@ -9,9 +9,13 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <typeinfo>
 #include <vector>
 
 #include "host/db/database.h"
+#include "host/dxf/binary.h"
 #include "host/dxf/codec.h"
 #include "host/dxf/storage.h"
 
@@ -34,6 +38,7 @@ struct ObjectSource final : Passthrough {
     std::uint64_t handle = 0;               // a copy of the object under another handle is a new object
     mutable std::uint64_t fingerprint = 0;  // of the modelled fields as read
     mutable bool fingerprinted = false;     // false: the object is as it was read
+    bool handleInFile = true;               // false: the drawing gave it the handle (a damaged file)
     Span span;                              // its tags, with the vertices, attributes and SEQEND that follow it
 
     void beforeChange(const DbObject& object) const override;
@@ -104,11 +109,15 @@ struct DrawingSource final : Passthrough {
     std::uint64_t revision = 0;             // the drawing's revision when reading ended
     std::string acadver;                    // "AC1015", as the file gave it
     int version = 1009;                     // the number in $ACADVER
+    bool versionChosen = false;             // the file gave none: the reader chose it, the writer writes it
     std::optional<Codec> codec;
+    std::string codePage;                   // the $DWGCODEPAGE name the text is read and written in
+    std::optional<BinaryLayout> binary;     // read from a binary DXF file, and written back as one
     std::string eol = "\n";
     bool handles = true;                    // objects carry handles (R12 files may not)
     std::uint64_t handseed = 0;             // $HANDSEED as read
     std::uint64_t noHandleBefore = 0;       // every handle in the file is below this
+    std::uint64_t givenHandlesTo = 0;       // above the handles given to objects the file gave none
     std::uint64_t plotStyleNormal = 0;      // the default plot style new layers point to
     // Handles of the standard objects the reader added because the file lacked them; an R12 file does
     // not need them and is written back without.
@@ -122,6 +131,15 @@ struct DrawingSource final : Passthrough {
     std::vector<BlockSource> blocks;
     std::vector<Piece> objects;
 
+    mutable std::vector<const ObjectSource*> touched;  // entities opened for a change since reading
+    std::vector<const ObjectSource*> handleless;       // objects the file gave no handle
+    std::size_t modelCount = 0, paperCount = 0;        // entities of the layouts as read, erased ones too
+    std::unordered_set<std::uint64_t> inLayoutBlock;
+    // The names the entities read name, so that a writer need not look at every entity for them.
+    struct UsedNames {
+        std::unordered_set<std::wstring> layers, linetypes, applications, styles;
+    } used;  // entities read inside a layout's BLOCK definition
+    std::unordered_map<std::wstring, std::string> nameBytes;  // names the file spells its own way
     std::set<std::wstring> rawApplications;  // upper case: named by extended data kept raw
     std::set<std::wstring> styleNames;       // upper case: the text styles of the STYLE table
     ObjectSourceArena arena;
@@ -138,7 +156,9 @@ inline const DrawingSource* sourceOf(const Database& db) {
 
 // The object's source when it came from `file` under its present handle.
 inline const ObjectSource* sourceOf(const DbObject& object, const DrawingSource* file) {
-    const auto* src = dynamic_cast<const ObjectSource*>(object.passthrough.get());
+    // Asked for every object written: an exact type check, not a dynamic_cast.
+    const Passthrough* p = object.passthrough.get();
+    const auto* src = p && typeid(*p) == typeid(ObjectSource) ? static_cast<const ObjectSource*>(p) : nullptr;
     return src && file && src->file == file && src->handle == object.id().handle() ? src : nullptr;
 }
 

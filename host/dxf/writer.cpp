@@ -15,6 +15,8 @@
 #include <unordered_set>
 
 #include "host/dxf/codec.h"
+#include "host/dxf/output.h"
+#include "host/dxf/standard.h"
 #include "host/dxf/schema.h"
 #include "host/dxf/source.h"
 #include "host/dxf/tags.h"
@@ -23,10 +25,6 @@ namespace host::dxf::detail {
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 bool startsWithW(std::wstring_view s, std::wstring_view prefix) { return s.substr(0, prefix.size()) == prefix; }
@@ -37,129 +35,20 @@ bool equalsNoCaseA(std::string_view a, std::string_view b) {
            });
 }
 
+// Names that open or close a section, table or block: never an entity's type.
+bool endsContainer(std::string_view type) {
+    return type == "ENDSEC" || type == "SECTION" || type == "EOF" || type == "BLOCK" || type == "ENDBLK" || type == "TABLE" ||
+           type == "ENDTAB";
+}
+
 std::string narrow(std::wstring_view s) {
     std::string out;
     for (wchar_t c : s) out += c < 0x80 ? static_cast<char>(c) : '?';
     return out;
 }
 
-// ---- output -------------------------------------------------------------------------------------
-
-class Out {
-public:
-    Out(std::string& buf, const std::function<void(std::string_view)>& sink, const Codec& codec, std::string eol)
-        : buf_(buf), sink_(sink), codec_(codec), eol_(std::move(eol)) {
-        for (int code = 0; code < kCodeLines; ++code) {
-            appendCode(codeLines_[static_cast<std::size_t>(code)], code);
-            codeLines_[static_cast<std::size_t>(code)] += eol_;
-        }
-    }
-
-    void raw(std::string_view bytes) {
-        buf_ += bytes;
-        maybeFlush();
-    }
-    void tag(int code, std::string_view value) {
-        head(code);
-        buf_ += value;
-        buf_ += eol_;
-    }
-    void tag(const Tag& t) { tag(t.code, t.value); }
-    void text(int code, std::wstring_view value) {
-        head(code);
-        codec_.encode(value, buf_);
-        buf_ += eol_;
-    }
-    void integer(int code, long long value) {
-        head(code);
-        appendInt(buf_, value);
-        buf_ += eol_;
-    }
-    void real(int code, double value) {
-        if (!std::isfinite(value))
-            throw WriteError(std::string(contextKind_) + " " + handleText(contextHandle_) + ": a value of group code " +
-                             std::to_string(code) + " is not a finite number");
-        head(code);
-        appendReal(buf_, value);
-        buf_ += eol_;
-    }
-    void point(int code, const Point3d& p, bool z = true) {
-        real(code, p.x);
-        real(code + 10, p.y);
-        if (z) real(code + 20, p.z);
-    }
-    void handle(int code, std::uint64_t h) {
-        head(code);
-        appendHandle(buf_, h);
-        buf_ += eol_;
-    }
-    void value(const TypedValue& v) {
-        std::visit(Overloaded{
-                       [](std::monostate) {},
-                       [&](std::int16_t i) { integer(v.code(), i); },
-                       [&](std::int32_t i) { integer(v.code(), i); },
-                       [&](double d) { real(v.code(), d); },
-                       [&](const std::wstring& s) { text(v.code(), s); },
-                       [&](const Point3d& p) { point(v.code(), p); },
-                       [&](ObjectId id) { handle(v.code(), id.handle()); },
-                   },
-                   v.value());
-    }
-    void maybeFlush() {
-        if (sink_ && buf_.size() >= (1u << 20)) flush();
-    }
-    void flush() {
-        if (!sink_ || buf_.empty()) return;
-        sink_(buf_);
-        buf_.clear();
-    }
-    // What is being written, for a message; kept cheap as it changes with every object.
-    void setContext(const char* kind, std::uint64_t handle) {
-        contextKind_ = kind;
-        contextHandle_ = handle;
-    }
-    // Names (layers, linetypes, styles, applications) repeat from entity to entity: each is encoded once.
-    void name(int code, const std::wstring& value) {
-        if (value.size() > 64) {
-            text(code, value);
-            return;
-        }
-        auto it = names_.find(value);
-        if (it == names_.end()) {
-            std::string bytes;
-            codec_.encode(value, bytes);
-            it = names_.emplace(value, std::move(bytes)).first;
-        }
-        head(code);
-        buf_ += it->second;
-        buf_ += eol_;
-    }
-
-private:
-    // The group code's line, with its line end: from a table for the codes that every object uses.
-    void head(int code) {
-        if (code >= 0 && code < kCodeLines) {
-            buf_ += codeLines_[static_cast<std::size_t>(code)];
-        } else {
-            appendCode(buf_, code);
-            buf_ += eol_;
-        }
-    }
-
-    static constexpr int kCodeLines = kMaxGroupCode + 1;
-    std::string& buf_;
-    const std::function<void(std::string_view)>& sink_;
-    const Codec& codec_;
-    std::string eol_;
-    const char* contextKind_ = "object";
-    std::uint64_t contextHandle_ = 0;
-    std::unordered_map<std::wstring, std::string> names_;
-    std::array<std::string, kCodeLines> codeLines_;
-};
-
 // ---- what a changed object keeps of its file ----------------------------------------------------
 
-enum class Role { Modelled, Extra, GroupStart, GroupMember };
 using Classify = std::function<Role(std::string_view marker, int code)>;
 
 struct Extras {
@@ -251,9 +140,6 @@ Extras splitExtras(std::string_view bytes, const Span& span, const Classify& cla
     return x;
 }
 
-void writeTags(Out& out, const std::vector<Tag>& tags) {
-    for (const Tag& t : tags) out.tag(t);
-}
 
 // ---- classification of group codes by object type -----------------------------------------------
 
@@ -307,23 +193,8 @@ Classify entityClassifier(const Geometry& g) {
         g);
 }
 
-Classify recordClassifier(ObjectType type) {
-    return [type](std::string_view, int code) {
-        switch (type) {
-        case ObjectType::Layer: return code == 2 || code == 70 || code == 62 || code == 6 ? Role::Modelled : Role::Extra;
-        case ObjectType::Linetype:
-            switch (code) {
-            case 2: case 70: case 3: case 72: case 73: case 40: return Role::Modelled;
-            case 49: return Role::GroupStart;
-            case 74: case 75: case 340: case 46: case 50: case 44: case 45: case 9: return Role::GroupMember;
-            default: return Role::Extra;
-            }
-        case ObjectType::RegApp: return code == 2 || code == 70 ? Role::Modelled : Role::Extra;
-        case ObjectType::BlockRecord: return code == 2 ? Role::Modelled : Role::Extra;
-        case ObjectType::Dictionary: return code == 3 || code == 350 || code == 360 ? Role::Modelled : Role::Extra;
-        default: return Role::Extra;
-        }
-    };
+Classify dictionaryClassifier() {
+    return [](std::string_view, int code) { return code == 3 || code == 350 || code == 360 ? Role::Modelled : Role::Extra; };
 }
 
 Classify xrecordClassifier() {
@@ -348,9 +219,23 @@ constexpr HeaderCode kHeaderCodes[] = {
     {L"UCSYDIR", 10},   {L"OSMODE", 70},    {L"VIEWCTR", 10, true}, {L"VIEWSIZE", 40},   {L"HANDLING", 70},
 };
 
+// Whether a group code carries a value of this kind: a variable the host does not know may hold
+// anything, and its table code fits only a value of the kind it was made for.
+bool codeFits(int code, const VariableValue& v) {
+    const ValueKind kind = kindOfGroupCode(code);
+    return std::visit(Overloaded{
+                          [&](std::int16_t) { return kind == ValueKind::Int16; },
+                          [&](std::int32_t) { return kind == ValueKind::Int32; },
+                          [&](double) { return kind == ValueKind::Real; },
+                          [&](const std::wstring&) { return kind == ValueKind::String || kind == ValueKind::Handle; },
+                          [&](const Point3d&) { return kind == ValueKind::Point; },
+                      },
+                      v);
+}
+
 HeaderCode headerCodeOf(std::wstring_view name, const VariableValue& v) {
     for (const HeaderCode& h : kHeaderCodes)
-        if (h.name == name) return h;
+        if (h.name == name && codeFits(h.code, v)) return h;
     const int code = std::visit(Overloaded{
                                     [](std::int16_t) { return 70; },
                                     [](std::int32_t) { return 90; },
@@ -386,13 +271,6 @@ std::optional<SymbolTable> modelledTable(std::string_view name) {
     return std::nullopt;
 }
 
-// Handles of what a drawing built in memory lacks and the writer supplies.
-struct Skeleton {
-    std::map<std::string, std::uint64_t> tables;  // table objects by name
-    std::uint64_t vport = 0, standardStyle = 0, standardDimstyle = 0;
-    std::uint64_t group = 0, layoutDict = 0, modelLayout = 0, paperLayout = 0;
-    std::uint64_t mlineDict = 0, mlineStyle = 0, plotStyles = 0, plotStyleNormal = 0;
-};
 
 class Writer {
 public:
@@ -402,18 +280,32 @@ public:
         r12_ = src_ && src_->r12();
         handles_ = !src_ || src_->handles;
         unchanged_ = src_ && db_.revision() == src_->revision;
+        if (src_) out_.useSpellings(&src_->nameBytes);
         next_ = db_.handseed();
+        // An unchanged drawing is written as read, but for what the reader added (written unless the
+        // file is R12): objects the file gave no handle keep none, so the seed counts neither them nor
+        // the additions an R12 file does not take, or every save would move it on.
+        if (unchanged_) next_ = std::max({src_->noHandleBefore, r12_ ? 0 : src_->addedTo, handles_ ? src_->givenHandlesTo : 0});
     }
 
     void write();
 
 private:
     std::uint64_t allocate() { return next_++; }
+    // The code page a header of the writer's own declares: the one the text is written in.
+    std::wstring codePageName() const {
+        if (src_ && !src_->codePage.empty() && !isUtf8Version(src_->acadver))
+            return std::wstring(src_->codePage.begin(), src_->codePage.end());
+        return db_.variables().getString(L"DWGCODEPAGE");
+    }
     bool versionAtLeast(int v) const { return !src_ || src_->version >= v; }
 
     // planning
     void plan();
     void collectNames();
+    bool layoutsAsRead() const;
+    bool writesAsRead() const;
+    void forEachEntityToPlan(const std::function<void(const Entity&)>& visit) const;
     void planSubHandles(const Entity& e);
 
     // sections
@@ -435,6 +327,9 @@ private:
     void writeGeometry(const Entity& e, int section, Extras* x);
     void writePolylineTail(const Entity& e, const Polyline& p, const Extras* x, bool copy);
     void writeRecord(const SymbolRecord& r, std::uint64_t tableHandle);
+    template <class R>
+    void writeRecordAs(const R& r, const RecordSchema<R>& schema, const ObjectSource* os, std::uint64_t handle,
+                       std::uint64_t tableHandle);
     void writeNewRecord(std::string_view type, std::uint64_t handle, std::uint64_t tableHandle, const std::wstring& name);
     void writeBlockBegin(const BlockRecord& r, const BlockSource* b);
     void writeBlockEnd(const BlockRecord& r, const BlockSource* b);
@@ -442,7 +337,6 @@ private:
     void writeXrecord(const Xrecord& x);
     void writeObjectHead(std::string_view type, std::uint64_t handle, std::uint64_t owner, ObjectId xdict,
                          const std::vector<Tag>* headExtras);
-    void writeStandardObjects();
     void writeNewObjects(std::uint64_t except);
     bool ownerErased(const DbObject& o) const;
     // Whether entities of this block carry the paper space flag; asked for every entity, so remembered.
@@ -457,8 +351,24 @@ private:
         return r12_ && o.id().handle() >= src_->addedFrom && o.id().handle() < src_->addedTo;
     }
 
+    // An object's tags as read. One the file gave no handle (a damaged file) takes the one the drawing
+    // gave it, so that it keeps it when read again.
+    void copyAsRead(const ObjectSource& os) {
+        if (os.handleInFile || !handles_) {
+            out_.raw(src_->text(os.span));
+            return;
+        }
+        TagReader r(src_->bytes, os.span.begin);
+        Tag first;
+        r.next(first);
+        out_.raw(src_->bytes.substr(os.span.begin, r.offset() - os.span.begin));
+        out_.handle(5, os.handle);  // the modelled objects: entities, the four modelled tables' records, dictionaries, xrecords
+        out_.raw(src_->bytes.substr(r.offset(), os.span.end - r.offset()));
+    }
+
     template <class G>
-    void writeFields(const G& g, std::span<const Field<G>> fields, int section);
+    void writeFields(const G& g, std::span<const Field<G>> fields, int section, const Extras* x = nullptr,
+                     const std::vector<std::vector<Tag>>* groups = nullptr);
 
     const Database& db_;
     const DrawingSource* src_;
@@ -519,6 +429,19 @@ void Writer::write() {
     }
 
     out_.raw(src_->text(src_->prefix));
+    if (writesAsRead()) {
+        // Nothing changed and nothing to add: every section as read, the header entry by entry (its
+        // variables are no objects, and may have changed).
+        for (const SectionSource& s : src_->sections) {
+            if (s.kind == SectionSource::Kind::Header) writeHeader(&s);
+            else if (s.kind == SectionSource::Kind::Raw) out_.raw(src_->text(s.whole));
+            else out_.raw(src_->bytes.substr(s.open.begin, s.close.end - s.open.begin));
+        }
+        out_.raw(src_->text(src_->tail));
+        out_.flush();
+        src_->storage.releaseAll();
+        return;
+    }
     for (const SectionSource& s : src_->sections) {
         using K = SectionSource::Kind;
         switch (s.kind) {
@@ -623,7 +546,7 @@ void Writer::plan() {
     }
 
     // Vertices and SEQEND of polylines written anew.
-    for (ObjectId id : db_.records(SymbolTable::BlockRecord)) db_.forEachEntity([&](const Entity& e) { planSubHandles(e); }, id);
+    forEachEntityToPlan([&](const Entity& e) { planSubHandles(e); });
 }
 
 void Writer::planSubHandles(const Entity& e) {
@@ -658,6 +581,7 @@ void Writer::collectNames() {
     struct Names {
         std::unordered_set<std::wstring> upper;
         std::unordered_set<std::wstring_view> seen;
+        const wchar_t* last = nullptr;  // entities share their layer and linetype strings
     };
     Names layers, linetypes, apps, styles;
     auto addRecords = [&](SymbolTable table, Names& names) {
@@ -672,7 +596,9 @@ void Writer::collectNames() {
     else styles.upper.insert(L"STANDARD");
 
     auto need = [](const std::wstring& name, Names& known, std::map<std::wstring, std::pair<std::wstring, std::uint64_t>>& missing) {
-        if (name.empty() || !known.seen.insert(name).second) return;
+        if (name.data() == known.last || name.empty()) return;
+        known.last = name.data();
+        if (!known.seen.insert(name).second) return;
         std::wstring key = toUpper(name);
         if (!known.upper.insert(key).second) return;
         missing.emplace(std::move(key), std::pair{name, std::uint64_t{0}});
@@ -680,16 +606,54 @@ void Writer::collectNames() {
     if (src_)
         for (const std::wstring& app : src_->rawApplications) need(app, apps, newApps_);
 
-    for (ObjectId block : db_.records(SymbolTable::BlockRecord)) {
-        db_.forEachEntity(
-            [&](const Entity& e) {
-                need(e.layer, layers, newLayers_);
-                need(e.linetype, linetypes, newLinetypes_);
-                for (const XDataEntry& x : e.xdata) need(x.application, apps, newApps_);
-                if (const auto* t = std::get_if<Text>(&e.geometry)) need(t->style, styles, newStyles_);
-            },
-            block);
+    if (layoutsAsRead()) {
+        for (const std::wstring& name : src_->used.layers) need(name, layers, newLayers_);
+        for (const std::wstring& name : src_->used.linetypes) need(name, linetypes, newLinetypes_);
+        for (const std::wstring& name : src_->used.applications) need(name, apps, newApps_);
+        for (const std::wstring& name : src_->used.styles) need(name, styles, newStyles_);
     }
+    forEachEntityToPlan([&](const Entity& e) {
+        need(e.layer, layers, newLayers_);
+        need(e.linetype, linetypes, newLinetypes_);
+        for (const XDataEntry& x : e.xdata) need(x.application, apps, newApps_);
+        if (const auto* t = std::get_if<Text>(&e.geometry)) need(t->style, styles, newStyles_);
+    });
+}
+
+// Whether the file is written as it was read, but for its header: the drawing is unchanged since
+// reading and the plan adds nothing (no table, record, block end, vertex or seed of its own; no handle
+// for an object the file gave none; no version the reader chose; reader-added objects only where
+// R12 leaves them out).
+bool Writer::writesAsRead() const {
+    const bool handlingMissing = r12_ && handles_ && std::none_of(src_->header.begin(), src_->header.end(),
+                                                                  [](const HeaderEntry& h) { return h.name == "HANDLING"; });
+    return unchanged_ && !synthHeader_ && !synthTables_ && !synthBlocks_ && !synthEntities_ && !synthObjects_ &&
+           sk_.tables.empty() && newApps_.empty() && newLayers_.empty() && newLinetypes_.empty() && newStyles_.empty() &&
+           blockEnds_.empty() && subHandles_.empty() && (r12_ || src_->addedFrom == src_->addedTo) &&
+           (!handles_ || src_->givenHandlesTo == 0) && !src_->versionChosen && !handlingMissing && !src_->tail.empty();
+}
+
+bool Writer::layoutsAsRead() const {
+    if (!src_) return false;
+    const auto* model = db_.get<BlockRecord>(db_.modelSpace());
+    const auto* paper = db_.get<BlockRecord>(db_.paperSpace());
+    return model && paper && model->entities.size() == src_->modelCount && paper->entities.size() == src_->paperCount;
+}
+
+// The entities whose names and vertices the plan must look at: all of them, or, while the layouts
+// hold the entities read and no more, those opened for a change since and those of the blocks.
+void Writer::forEachEntityToPlan(const std::function<void(const Entity&)>& visit) const {
+    if (!layoutsAsRead()) {
+        for (ObjectId block : db_.records(SymbolTable::BlockRecord)) db_.forEachEntity(visit, block);
+        return;
+    }
+    for (const ObjectSource* t : src_->touched) {
+        const Entity* e = db_.entity(ObjectId(t->handle));
+        if (e && e->owner() != db_.modelSpace() && e->owner() != db_.paperSpace()) continue;  // visited below
+        if (e) visit(*e);
+    }
+    for (ObjectId block : db_.records(SymbolTable::BlockRecord))
+        if (block != db_.modelSpace() && block != db_.paperSpace()) db_.forEachEntity(visit, block);
 }
 
 // ---- sections -----------------------------------------------------------------------------------
@@ -715,12 +679,24 @@ void Writer::writeHeader(const SectionSource* s) {
     std::set<std::wstring> written;
     bool seedWritten = false;
     if (s) {
+        // A header without the version (or, in an R12 file with handles, without $HANDLING) gets it,
+        // so that the file reads back as the drawing was read.
+        if (src_->versionChosen) {
+            out_.tag(9, "$ACADVER");
+            out_.tag(1, src_->acadver);
+        }
+        if (r12_ && handles_ && std::none_of(src_->header.begin(), src_->header.end(), [](const HeaderEntry& h) { return h.name == "HANDLING"; })) {
+            out_.tag(9, "$HANDLING");
+            out_.integer(70, 1);
+        }
         for (const HeaderEntry& h : src_->header) {
             const std::wstring name(h.name.begin(), h.name.end());
             written.insert(name);
             if (h.name == "HANDSEED") {
                 seedWritten = true;
-                if (next_ == src_->handseed) {
+                // Without handles in the file, the objects take new ones at every reading: the seed
+                // stays as read.
+                if (next_ == src_->handseed || !handles_ || !h.code) {
                     out_.raw(src_->text(h.span));
                 } else {
                     out_.tag(9, "$HANDSEED");
@@ -759,7 +735,7 @@ void Writer::writeHeader(const SectionSource* s) {
         out_.tag(9, "$ACADVER");
         out_.tag(1, src_->acadver);
         out_.tag(9, "$DWGCODEPAGE");
-        out_.text(3, vars.getString(L"DWGCODEPAGE"));
+        out_.text(3, codePageName());
         if (handles_) {
             out_.tag(9, "$HANDLING");
             out_.integer(70, 1);
@@ -772,7 +748,7 @@ void Writer::writeHeader(const SectionSource* s) {
     out_.tag(9, "$ACADVER");
     out_.tag(1, src_ ? std::string_view(src_->acadver) : std::string_view("AC1024"));
     out_.tag(9, "$DWGCODEPAGE");
-    out_.text(3, vars.getString(L"DWGCODEPAGE"));
+    out_.text(3, codePageName());
     out_.tag(9, "$HANDSEED");
     out_.handle(5, next_);
     for (const VariableInfo& info : knownVariables()) {
@@ -875,64 +851,11 @@ void Writer::writeTable(const TableSource* t, std::string_view name) {
         if (!inSource.contains(r->id().handle())) writeRecord(*r, tableHandle);
     if (!t) {
         if (name == "VPORT") {
-            out_.tag(0, "VPORT");
-            if (handles_) out_.handle(5, sk_.vport);
-            if (!r12_) {
-                out_.handle(330, tableHandle);
-                out_.tag(100, "AcDbSymbolTableRecord");
-                out_.tag(100, "AcDbViewportTableRecord");
-            }
-            const Variables& vars = db_.variables();
-            const auto center = vars.get(L"VIEWCTR");
-            const Point3d c = center && std::holds_alternative<Point3d>(*center) ? std::get<Point3d>(*center) : Point3d{};
-            out_.tag(2, "*Active");
-            out_.integer(70, 0);
-            out_.point(10, {0, 0, 0}, false);
-            out_.point(11, {1, 1, 0}, false);
-            out_.point(12, c, false);
-            out_.point(13, {0, 0, 0}, false);
-            out_.point(14, {1, 1, 0}, false);
-            out_.point(15, {10, 10, 0}, false);
-            out_.point(16, {0, 0, 1});
-            out_.point(17, {0, 0, 0});
-            const double size = vars.getReal(L"VIEWSIZE");
-            out_.real(40, size > 0 ? size : 100.0);
-            out_.real(41, 1.5);
-            out_.real(42, 50.0);
-            out_.real(43, 0.0);
-            out_.real(44, 0.0);
-            out_.real(50, 0.0);
-            out_.real(51, 0.0);
-            out_.integer(71, 0);
-            out_.integer(72, 1000);
-            out_.integer(73, 1);
-            out_.integer(74, 3);
-            out_.integer(75, 0);
-            out_.integer(76, 0);
-            out_.integer(77, 0);
-            out_.integer(78, 0);
+            writeActiveViewport(out_, sk_.vport, tableHandle, db_.variables(), r12_, handles_);
         } else if (name == "STYLE") {
             writeNewRecord("STYLE", sk_.standardStyle, tableHandle, L"Standard");
         } else if (name == "DIMSTYLE") {
-            out_.tag(0, "DIMSTYLE");
-            if (handles_) out_.handle(r12_ ? 5 : 105, sk_.standardDimstyle);
-            if (!r12_) {
-                out_.handle(330, tableHandle);
-                out_.tag(100, "AcDbSymbolTableRecord");
-                out_.tag(100, "AcDbDimStyleTableRecord");
-            }
-            out_.tag(2, "Standard");
-            out_.integer(70, 0);
-            out_.real(41, 2.5);
-            out_.real(42, 0.625);
-            out_.real(43, 3.75);
-            out_.real(44, 1.25);
-            out_.real(140, 2.5);
-            out_.real(141, 2.5);
-            out_.real(147, 0.625);
-            out_.integer(77, 1);
-            out_.integer(78, 8);
-            if (!r12_ && sk_.standardStyle) out_.handle(340, sk_.standardStyle);
+            writeStandardDimstyle(out_, sk_.standardDimstyle, tableHandle, sk_.standardStyle, r12_, handles_);
         }
     }
     if (added)
@@ -942,32 +865,29 @@ void Writer::writeTable(const TableSource* t, std::string_view name) {
     out_.maybeFlush();
 }
 
+// A record for a name in use that the table lacks: a new record of the drawing's own defaults.
 void Writer::writeNewRecord(std::string_view type, std::uint64_t handle, std::uint64_t tableHandle, const std::wstring& name) {
-    out_.tag(0, type);
-    if (handles_) out_.handle(5, handle);
-    if (!r12_) {
-        out_.handle(330, tableHandle);
-        out_.tag(100, "AcDbSymbolTableRecord");
-        out_.tag(100, type == "APPID"   ? "AcDbRegAppTableRecord"
-                      : type == "LAYER" ? "AcDbLayerTableRecord"
-                      : type == "LTYPE" ? "AcDbLinetypeTableRecord"
-                                        : "AcDbTextStyleTableRecord");
-    }
-    out_.text(2, name);
-    out_.integer(70, 0);
     if (type == "LAYER") {
-        out_.integer(62, 7);
-        out_.tag(6, "Continuous");
-        if (!r12_) {
-            out_.integer(370, -3);
-            if (plotStyleNormal_) out_.handle(390, plotStyleNormal_);
-        }
+        LayerRecord r;
+        r.name = name;
+        writeRecordAs(r, layerSchema(), nullptr, handle, tableHandle);
     } else if (type == "LTYPE") {
-        out_.tag(3, "");
-        out_.integer(72, 65);
-        out_.integer(73, 0);
-        out_.real(40, 0.0);
-    } else if (type == "STYLE") {
+        LinetypeRecord r;
+        r.name = name;
+        writeRecordAs(r, linetypeSchema(), nullptr, handle, tableHandle);
+    } else if (type == "APPID") {
+        RegAppRecord r;
+        r.name = name;
+        writeRecordAs(r, regAppSchema(), nullptr, handle, tableHandle);
+    } else {
+        // A text style: its table is kept as read, not modelled.
+        writeObjectHead(type, handle, tableHandle, {}, nullptr);
+        if (!r12_) {
+            out_.tag(100, "AcDbSymbolTableRecord");
+            out_.tag(100, "AcDbTextStyleTableRecord");
+        }
+        out_.name(2, name);
+        out_.integer(70, 0);
         out_.real(40, 0.0);
         out_.real(41, 1.0);
         out_.real(50, 0.0);
@@ -981,86 +901,44 @@ void Writer::writeNewRecord(std::string_view type, std::uint64_t handle, std::ui
 void Writer::writeRecord(const SymbolRecord& r, std::uint64_t tableHandle) {
     const ObjectSource* os = sourceOf(r, src_);
     if (os && !changed(r, os)) {
-        out_.raw(src_->text(os->span));
+        copyAsRead(*os);
         return;
     }
     out_.setContext("record", r.id().handle());
+    withRecordSchema(r, [&](const auto& record, const auto& schema) { writeRecordAs(record, schema, os, r.id().handle(), tableHandle); });
+}
+
+// A record from its schema; a changed one keeps the group codes the drawing does not model.
+template <class R>
+void Writer::writeRecordAs(const R& r, const RecordSchema<R>& schema, const ObjectSource* os, std::uint64_t handle,
+                           std::uint64_t tableHandle) {
     std::optional<Extras> x;
-    if (os) x = splitExtras(src_->bytes, os->span, recordClassifier(r.type()), false);
-    const char* type = r.type() == ObjectType::Layer      ? "LAYER"
-                       : r.type() == ObjectType::Linetype ? "LTYPE"
-                       : r.type() == ObjectType::RegApp   ? "APPID"
-                                                          : "BLOCK_RECORD";
-    const char* marker = r.type() == ObjectType::Layer      ? "AcDbLayerTableRecord"
-                         : r.type() == ObjectType::Linetype ? "AcDbLinetypeTableRecord"
-                         : r.type() == ObjectType::RegApp   ? "AcDbRegAppTableRecord"
-                                                            : "AcDbBlockTableRecord";
-    out_.tag(0, type);
-    if (handles_) out_.handle(5, r.id().handle());
+    if (os) x = splitExtras(src_->bytes, os->span, [&schema](std::string_view, int code) { return roleOf(schema, code); }, false);
+    writeObjectHead(schema.dxfType, handle, tableHandle, r.extensionDictionary, x ? &x->head : nullptr);
     Extras::Section* sec = nullptr;
     if (!r12_) {
-        if (x) writeTags(out_, x->head);
-        if (r.extensionDictionary) {
-            out_.tag(102, "{ACAD_XDICTIONARY");
-            out_.handle(360, r.extensionDictionary.handle());
-            out_.tag(102, "}");
-        }
-        out_.handle(330, tableHandle);
         out_.tag(100, "AcDbSymbolTableRecord");
-        if (x) {
-            if (Extras::Section* first = x->take("AcDbSymbolTableRecord")) writeTags(out_, first->tags);
-        }
-        out_.tag(100, marker);
-        if (x) sec = x->take(marker);
-    }
-    auto originalInt = [&](int code, long long fallback) {
         if (x)
-            if (auto v = x->original(code)) {
-                Tag t;
-                t.code = code;
-                t.value = *v;
-                try {
-                    return static_cast<long long>(parseInt16(t));
-                } catch (const ParseError&) {
-                }
-            }
-        return fallback;
-    };
-    out_.text(2, r.name);
-    if (const auto* layer = dynamic_cast<const LayerRecord*>(&r)) {
-        out_.integer(70, layer->flags);
-        out_.integer(62, layer->color);
-        out_.text(6, layer->linetype);
-        if (!x && !r12_) {
+            if (Extras::Section* first = x->take("AcDbSymbolTableRecord")) writeTags(out_, first->tags);
+        out_.tag(100, schema.marker);
+        if (x) sec = x->take(schema.marker);
+    }
+    const std::vector<std::vector<Tag>>* groups = sec ? &sec->groups : x ? &x->loose.groups : nullptr;
+    writeFields<R>(r, schema.fields, -1, x ? &*x : nullptr, groups);
+    if (!x && !r12_) {
+        // What a new record carries besides its fields.
+        if constexpr (std::is_same_v<R, LayerRecord>) {
             out_.integer(370, -3);
             if (plotStyleNormal_) out_.handle(390, plotStyleNormal_);
-        }
-    } else if (const auto* lt = dynamic_cast<const LinetypeRecord*>(&r)) {
-        out_.integer(70, originalInt(70, 0));
-        out_.text(3, lt->description);
-        out_.integer(72, originalInt(72, 65));
-        out_.integer(73, static_cast<long long>(lt->pattern.size()));
-        double total = 0;
-        for (double d : lt->pattern) total += std::abs(d);
-        out_.real(40, total);
-        const std::vector<std::vector<Tag>>* groups = sec ? &sec->groups : x ? &x->loose.groups : nullptr;
-        for (std::size_t i = 0; i < lt->pattern.size(); ++i) {
-            out_.real(49, lt->pattern[i]);
-            if (groups && i < groups->size()) writeTags(out_, (*groups)[i]);
-            else if (!r12_) out_.integer(74, 0);
-        }
-    } else if (r.type() == ObjectType::RegApp) {
-        out_.integer(70, originalInt(70, 0));
-    } else if (const auto* block = dynamic_cast<const BlockRecord*>(&r); block && !x && !r12_) {
-        const std::uint64_t layout = block->id() == db_.modelSpace()   ? sk_.modelLayout
-                                     : block->id() == db_.paperSpace() ? sk_.paperLayout
-                                                                       : 0;
-        if (layout) out_.handle(340, layout);
-        else out_.tag(340, "0");
-        if (versionAtLeast(1021)) {
-            out_.integer(70, 0);
-            out_.integer(280, 1);
-            out_.integer(281, 0);
+        } else if constexpr (std::is_same_v<R, BlockRecord>) {
+            const std::uint64_t layout = r.id() == db_.modelSpace() ? sk_.modelLayout : r.id() == db_.paperSpace() ? sk_.paperLayout : 0;
+            if (layout) out_.handle(340, layout);
+            else out_.tag(340, "0");
+            if (versionAtLeast(1021)) {
+                out_.integer(70, 0);
+                out_.integer(280, 1);
+                out_.integer(281, 0);
+            }
         }
     }
     if (x) {
@@ -1146,6 +1024,8 @@ void Writer::writeBlocks(const SectionSource* s) {
         writeBlockBegin(r, b);
         const bool layout = r.id() == db_.modelSpace() || r.id() == db_.paperSpace();
         if (!layout) db_.forEachEntity([&](const Entity& e) { writeEntity(e); }, r.id());
+        else if (src_ && !src_->inLayoutBlock.empty())
+            db_.forEachEntity([&](const Entity& e) { if (src_->inLayoutBlock.contains(e.id().handle())) writeEntity(e); }, r.id());
         writeBlockEnd(r, b);
         out_.maybeFlush();
     };
@@ -1159,16 +1039,44 @@ void Writer::writeBlocks(const SectionSource* s) {
 }
 
 void Writer::writeEntities(const SectionSource* s) {
+    if (s && layoutsAsRead()) {
+        // The layouts hold the entities read and no more: the section as read, with the entities opened
+        // for a change since written in their place (erased ones left out).
+        std::vector<const ObjectSource*> changedHere;
+        auto inSection = [&](const ObjectSource* t) {
+            if (t->span.begin >= s->open.end && t->span.end <= s->close.begin) changedHere.push_back(t);
+        };
+        std::for_each(src_->touched.begin(), src_->touched.end(), inSection);
+        std::for_each(src_->handleless.begin(), src_->handleless.end(), inSection);
+        std::sort(changedHere.begin(), changedHere.end(), [](const ObjectSource* a, const ObjectSource* b) { return a->span.begin < b->span.begin; });
+        changedHere.erase(std::unique(changedHere.begin(), changedHere.end()), changedHere.end());
+        openSection(s, "ENTITIES");
+        std::size_t at = s->open.end;
+        for (const ObjectSource* t : changedHere) {
+            out_.raw(src_->bytes.substr(at, t->span.begin - at));
+            if (const Entity* e = db_.entity(ObjectId(t->handle))) writeEntity(*e);
+            at = t->span.end;
+        }
+        out_.raw(src_->bytes.substr(at, s->close.begin - at));
+        closeSection(s);
+        return;
+    }
     openSection(s, "ENTITIES");
-    db_.forEachEntity([&](const Entity& e) { writeEntity(e); }, db_.modelSpace());
-    db_.forEachEntity([&](const Entity& e) { writeEntity(e); }, db_.paperSpace());
+    auto inEntities = [&](const Entity& e) {
+        if (!src_ || src_->inLayoutBlock.empty() || !src_->inLayoutBlock.contains(e.id().handle())) writeEntity(e);
+    };
+    db_.forEachEntity(inEntities, db_.modelSpace());
+    db_.forEachEntity(inEntities, db_.paperSpace());
     closeSection(s);
 }
 
 void Writer::writeEntity(const Entity& e) {
+    if (const auto* other = std::get_if<OtherEntity>(&e.geometry); other && endsContainer(narrow(other->dxfType)))
+        throw WriteError("entity " + handleText(e.id().handle()) + ": \"" + narrow(other->dxfType) +
+                         "\" is no entity type; written, it would end the block or section that holds it");
     const ObjectSource* os = sourceOf(e, src_);
     if (os && !changed(e, os)) {
-        out_.raw(src_->text(os->span));
+        copyAsRead(*os);
         out_.maybeFlush();
         return;
     }
@@ -1185,7 +1093,9 @@ void Writer::writeEntity(const Entity& e) {
 }
 
 template <class G>
-void Writer::writeFields(const G& g, std::span<const Field<G>> fields, int section) {
+void Writer::writeFields(const G& g, std::span<const Field<G>> fields, int section, const Extras* x,
+                         const std::vector<std::vector<Tag>>* groups) {
+    if (section < -1) return;  // R12 writes every field with the first subclass, none after
     for (const Field<G>& f : fields) {
         if (section >= 0 && f.section != section) continue;
         switch (f.kind) {
@@ -1215,9 +1125,43 @@ void Writer::writeFields(const G& g, std::span<const Field<G>> fields, int secti
             if (!(f.optional && v == static_cast<int>(f.fallback))) out_.integer(f.code, v);
             break;
         }
+        case FieldKind::Int16: out_.integer(f.code, g.*f.int16); break;
         case FieldKind::String: {
             const std::wstring& v = g.*f.text;
-            if (!(f.optional && v == f.fallbackText)) out_.text(f.code, v);
+            if (f.optional && v == f.fallbackText) break;
+            if (f.code == 2 || f.code == 6 || f.code == 8) out_.name(f.code, v);  // names keep the file's spelling
+            else out_.text(f.code, v);
+            break;
+        }
+        case FieldKind::Kept: {
+            const auto original = x ? x->original(f.code) : std::nullopt;
+            if (original) out_.tag(f.code, *original);
+            else out_.text(f.code, f.fallbackText);
+            break;
+        }
+        case FieldKind::Count:
+        case FieldKind::Sum: {
+            const std::vector<double>* list = nullptr;
+            for (const Field<G>& other : fields)
+                if (other.kind == FieldKind::RealList) list = &(g.*other.list);
+            if (f.kind == FieldKind::Count) {
+                out_.integer(f.code, list ? static_cast<long long>(list->size()) : 0);
+            } else {
+                double total = 0;
+                if (list)
+                    for (double d : *list) total += std::abs(d);
+                out_.real(f.code, total);
+            }
+            break;
+        }
+        case FieldKind::RealList: {
+            // Each value with the group it starts as read; a new value's group as a new one is written.
+            const std::vector<double>& list = g.*f.list;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                out_.real(f.code, list[i]);
+                if (groups && i < groups->size()) writeTags(out_, (*groups)[i]);
+                else if (!r12_) out_.integer(74, 0);
+            }
             break;
         }
         }
@@ -1291,17 +1235,7 @@ void Writer::writeEntityFields(const Entity& e, const ObjectSource* os, const Ob
     if (const auto* other = std::get_if<OtherEntity>(&e.geometry)) type = narrow(other->dxfType);
     const bool paper = inPaperSpace(e.owner());
 
-    out_.tag(0, type);
-    if (handles_) out_.handle(5, e.id().handle());
-    if (!r12_) {
-        if (x && os) writeTags(out_, x->head);
-        if (e.extensionDictionary) {
-            out_.tag(102, "{ACAD_XDICTIONARY");
-            out_.handle(360, e.extensionDictionary.handle());
-            out_.tag(102, "}");
-        }
-        out_.handle(330, e.owner().handle());
-    }
+    writeObjectHead(type, e.id().handle(), e.owner().handle(), e.extensionDictionary, x && os ? &x->head : nullptr);
 
     const std::span<const std::string_view> markers = markersOf(e.geometry);
     for (std::size_t i = 0; i < markers.size(); ++i) {
@@ -1386,7 +1320,7 @@ void Writer::writePolylineTail(const Entity& e, const Polyline& p, const Extras*
             out_.tag(100, "AcDbEntity");
         }
         if (paper) out_.integer(67, 1);
-        out_.text(8, e.layer);
+        out_.name(8, e.layer);
         if (!r12_ && marker2) out_.tag(100, marker2);
         if (!r12_ && marker3) out_.tag(100, marker3);
     };
@@ -1420,10 +1354,14 @@ bool Writer::ownerErased(const DbObject& o) const {
     return false;
 }
 
+// The header every object shares, written in one place: type, handle, the application groups kept from
+// the file, the extension dictionary, the owner. R12 has the handle only (and that when the file has
+// handles).
 void Writer::writeObjectHead(std::string_view type, std::uint64_t handle, std::uint64_t owner, ObjectId xdict,
                              const std::vector<Tag>* headExtras) {
     out_.tag(0, type);
-    out_.handle(5, handle);
+    if (handles_) out_.handle(5, handle);
+    if (r12_) return;
     if (headExtras) writeTags(out_, *headExtras);
     if (xdict) {
         out_.tag(102, "{ACAD_XDICTIONARY");
@@ -1436,12 +1374,12 @@ void Writer::writeObjectHead(std::string_view type, std::uint64_t handle, std::u
 void Writer::writeDictionary(const Dictionary& d) {
     const ObjectSource* os = sourceOf(d, src_);
     if (os && !changed(d, os)) {
-        out_.raw(src_->text(os->span));
+        copyAsRead(*os);
         return;
     }
     out_.setContext("dictionary", d.id().handle());
     std::optional<Extras> x;
-    if (os) x = splitExtras(src_->bytes, os->span, recordClassifier(ObjectType::Dictionary), false);
+    if (os) x = splitExtras(src_->bytes, os->span, dictionaryClassifier(), false);
     writeObjectHead("DICTIONARY", d.id().handle(), d.owner().handle(), d.extensionDictionary, x ? &x->head : nullptr);
     out_.tag(100, "AcDbDictionary");
     bool hard = false;
@@ -1488,7 +1426,7 @@ void Writer::writeDictionary(const Dictionary& d) {
 void Writer::writeXrecord(const Xrecord& xr) {
     const ObjectSource* os = sourceOf(xr, src_);
     if (os && !changed(xr, os)) {
-        out_.raw(src_->text(os->span));
+        copyAsRead(*os);
         return;
     }
     out_.setContext("xrecord", xr.id().handle());
@@ -1542,7 +1480,7 @@ void Writer::writeObjects(const SectionSource* s) {
             writeDictionary(*d);
             rootHandle = root.handle();
         }
-        if (synthObjects_) writeStandardObjects();
+        if (synthObjects_) writeStandardObjects(out_, sk_, db_.namedObjectsDictionary(), db_.modelSpace(), db_.paperSpace());
     }
     writeNewObjects(rootHandle);
     closeSection(s);
@@ -1560,93 +1498,20 @@ void Writer::writeNewObjects(std::uint64_t except) {
     });
 }
 
-void Writer::writeStandardObjects() {
-    const std::uint64_t root = db_.namedObjectsDictionary().handle();
-    auto dictionary = [&](const char* type, std::uint64_t h, std::uint64_t owner) {
-        writeObjectHead(type, h, owner, {}, nullptr);
-        out_.tag(100, "AcDbDictionary");
-        out_.integer(281, 1);
-    };
-    dictionary("DICTIONARY", sk_.group, root);
-    dictionary("DICTIONARY", sk_.layoutDict, root);
-    out_.tag(3, "Layout1");
-    out_.handle(350, sk_.paperLayout);
-    out_.tag(3, "Model");
-    out_.handle(350, sk_.modelLayout);
-    dictionary("DICTIONARY", sk_.mlineDict, root);
-    out_.tag(3, "Standard");
-    out_.handle(350, sk_.mlineStyle);
-    dictionary("ACDBDICTIONARYWDFLT", sk_.plotStyles, root);
-    out_.tag(3, "Normal");
-    out_.handle(350, sk_.plotStyleNormal);
-    out_.tag(100, "AcDbDictionaryWithDefault");
-    out_.handle(340, sk_.plotStyleNormal);
-    writeObjectHead("ACDBPLACEHOLDER", sk_.plotStyleNormal, sk_.plotStyles, {}, nullptr);
-
-    writeObjectHead("MLINESTYLE", sk_.mlineStyle, sk_.mlineDict, {}, nullptr);
-    out_.tag(100, "AcDbMlineStyle");
-    out_.tag(2, "Standard");
-    out_.integer(70, 0);
-    out_.tag(3, "");
-    out_.integer(62, 256);
-    out_.real(51, 90.0);
-    out_.real(52, 90.0);
-    out_.integer(71, 2);
-    out_.real(49, 0.5);
-    out_.integer(62, 256);
-    out_.tag(6, "BYLAYER");
-    out_.real(49, -0.5);
-    out_.integer(62, 256);
-    out_.tag(6, "BYLAYER");
-
-    auto layout = [&](std::uint64_t h, const char* name, int order, ObjectId block) {
-        writeObjectHead("LAYOUT", h, sk_.layoutDict, {}, nullptr);
-        out_.tag(100, "AcDbPlotSettings");
-        out_.tag(1, "");
-        out_.tag(2, "none_device");
-        out_.tag(4, "ISO_A3_(420.00_x_297.00_MM)");
-        out_.tag(6, "");
-        for (int code : {40, 41, 42, 43}) out_.real(code, 7.5);
-        out_.real(44, 420.0);
-        out_.real(45, 297.0);
-        for (int code : {46, 47, 48, 49, 140, 141}) out_.real(code, 0.0);
-        out_.real(142, 1.0);
-        out_.real(143, 1.0);
-        out_.integer(70, order == 0 ? 1712 : 688);
-        out_.integer(72, 1);
-        out_.integer(73, 0);
-        out_.integer(74, 5);
-        out_.tag(7, "");
-        out_.integer(75, 16);
-        out_.integer(76, 0);
-        out_.integer(77, 2);
-        out_.integer(78, 300);
-        out_.real(147, 1.0);
-        out_.real(148, 0.0);
-        out_.real(149, 0.0);
-        out_.tag(100, "AcDbLayout");
-        out_.tag(1, name);
-        out_.integer(70, 1);
-        out_.integer(71, order);
-        out_.point(10, {0, 0, 0}, false);
-        out_.point(11, {420, 297, 0}, false);
-        out_.point(12, {0, 0, 0});
-        out_.point(14, {1e20, 1e20, 1e20});
-        out_.point(15, {-1e20, -1e20, -1e20});
-        out_.real(146, 0.0);
-        out_.point(13, {0, 0, 0});
-        out_.point(16, {1, 0, 0});
-        out_.point(17, {0, 1, 0});
-        out_.integer(76, 0);
-        out_.handle(330, block.handle());
-    };
-    layout(sk_.modelLayout, "Model", 0, db_.modelSpace());
-    layout(sk_.paperLayout, "Layout1", 1, db_.paperSpace());
-}
-
 }  // namespace
 
 void writeDrawing(const Database& db, std::string& out, const std::function<void(std::string_view)>& sink) {
+    const DrawingSource* src = sourceOf(db);
+    if (src && src->binary) {
+        // Written as text, then turned into binary as a whole.
+        std::string text;
+        Writer(db, text, {}).write();
+        std::string bytes = textToBinary(text, *src->binary);
+        text = std::string();
+        if (sink) sink(bytes);
+        else out = std::move(bytes);
+        return;
+    }
     Writer writer(db, out, sink);
     writer.write();
 }

@@ -5,6 +5,7 @@
 //   roadui run SCRIPT [DRAWING]   runs a script (on DRAWING, else on a new drawing)
 //   roadui records DRAWING        prints what the dialogs stored in a drawing
 //   roadui commands               lists the commands of the command module
+//   roadui recover DAMAGED [TO]   repairs a damaged drawing, lists the repairs, saves it as TO
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "addon/fileutil/encoding.h"
+#include "host/dxf/dxf.h"
 #include "application.h"
 #include "commands.h"
 #include "records_report.h"
@@ -31,7 +33,9 @@ constexpr char kUsage[] =
     "       roadui DRAWING                a prompt for script statements on a drawing (- for the default drawing)\n"
     "       roadui run SCRIPT [DRAWING]   runs a script (docs/scripting.md); exit status 1 when it fails\n"
     "       roadui records DRAWING        prints the stored records of a drawing\n"
-    "       roadui commands               lists the commands\n";
+    "       roadui commands               lists the commands\n"
+    "       roadui recover DAMAGED [TO]   repairs what it can of a damaged drawing and lists each repair;\n"
+    "                                     saves the result as TO (the damaged file is never written)\n";
 
 void openInitial(Application& app, const std::string& drawing) {
     if (drawing.empty()) app.newDrawing();
@@ -84,6 +88,20 @@ int printRecords(const std::string& drawing) {
     return 0;
 }
 
+int recoverDrawing(const std::string& damaged, const std::string& to) {
+    host::dxf::ReadOptions options;
+    options.recover = true;
+    const host::dxf::ReadResult read = host::dxf::readDrawing(damaged, options);
+    for (const std::string& repair : read.repairs) std::cout << "repaired: " << repair << "\n";
+    for (const std::string& note : read.notes) std::cout << "note: " << note << "\n";
+    if (!read) throw roadui::Error(read.error);
+    if (read.repairs.empty()) std::cout << damaged << " needs no repair\n";
+    if (to.empty()) return 0;
+    if (const host::dxf::SaveResult saved = host::dxf::saveDrawing(*read.database, to); !saved) throw roadui::Error(saved.error);
+    std::cout << "saved the repaired drawing as " << to << "\n";
+    return 0;
+}
+
 int listCommands() {
     for (const roadui::Command& c : roadui::Commands())
         std::cout << fileutil::ToUtf8(c.name) << "  " << fileutil::ToUtf8(c.title) << ": " << c.summary << "\n";
@@ -104,7 +122,8 @@ int main(int argc, char** argv) {
         if (verb == "run" && (args.size() == 2 || args.size() == 3)) return runScript(args[1], args.size() == 3 ? args[2] : "");
         if (verb == "records" && args.size() == 2) return printRecords(args[1]);
         if (verb == "commands" && args.size() == 1) return listCommands();
-        if (args.size() == 1 && verb != "run" && verb != "records") return runPrompt(verb);
+        if (verb == "recover" && (args.size() == 2 || args.size() == 3)) return recoverDrawing(args[1], args.size() == 3 ? args[2] : "");
+        if (args.size() == 1 && verb != "run" && verb != "records" && verb != "recover") return runPrompt(verb);
         std::cerr << kUsage;
         return 2;
     } catch (const std::exception& e) {

@@ -3,6 +3,8 @@
 //   dxftool make FILE            writes the sample drawing of the interoperability tests
 //   dxftool copy FROM TO         reads FROM and saves it unchanged as TO
 //   dxftool edit FROM TO         reads FROM, changes it as a user would, saves it as TO
+//   dxftool roundtrip FILE       reads FILE, writes it, reads that back and writes it again: the drawing
+//                                read back must hold what was read, the second file be the first
 // Exit status 0 on success, 1 with the message on standard error otherwise.
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "host/db/database.h"
 #include "host/db/utf8.h"
 #include "host/dxf/dxf.h"
+#include "describe.h"
 
 using namespace host;
 
@@ -220,6 +223,9 @@ void edit(Database& db) {
     text.setXData(L"QD_DLLX", {TypedValue(1000, std::wstring(L"标注"))});
     db.registerApplication(L"QD_DLLX");
     db.addEntity(text);
+    // An R12 drawing holds no objects: its records stay out.
+    const std::wstring version = db.variables().getString(L"ACADVER");
+    if (version.size() >= 6 && std::stoi(version.substr(2)) <= 1009) return;
     const ObjectId dict = db.ensureDictionary(db.namedObjectsDictionary(), L"KESTA_ROADDESIGN_2008");
     db.setXrecord(dict, L"HARBORPARAMXREC", {TypedValue(40, 3.0), TypedValue(70, std::int16_t{1})});
 }
@@ -227,6 +233,23 @@ void edit(Database& db) {
 int fail(const std::string& message) {
     std::cerr << message << "\n";
     return 1;
+}
+
+int roundTrip(const Database& db) {
+    using dxf::testing::describe;
+    const dxf::WriteResult first = dxf::writeDrawingToString(db);
+    if (!first) return fail("writing failed: " + first.error);
+    const dxf::ReadResult again = dxf::readDrawingFromMemory(first.text);
+    if (!again) return fail("the file written does not read back: " + again.error);
+    const std::string after = describe(*again.database);
+    if (first.text.find("$HANDSEED") != std::string::npos)
+        if (const auto missing = dxf::testing::missingLines(describe(db), after); !missing.empty())
+            return fail("read back, the drawing lost or changed: " + missing.front());
+    const dxf::WriteResult second = dxf::writeDrawingToString(*again.database);
+    if (!second || second.text != first.text) return fail("written a second time, the file differs " + second.error);
+    const dxf::ReadResult third = dxf::readDrawingFromMemory(second.text);
+    if (!third || describe(*third.database) != after) return fail("read a second time, the drawing differs");
+    return 0;
 }
 
 }  // namespace
@@ -242,6 +265,7 @@ int main(int argc, char** argv) {
     }
     auto read = dxf::readDrawing(argv[2]);
     if (!read) return fail(read.error);
+    if (command == "roundtrip") return roundTrip(*read.database);
     if (command == "dump") {
         std::cout << dump(*read.database) << "\n";
         return 0;

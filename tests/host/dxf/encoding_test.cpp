@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "roundtrip.h"
 #include "host/db/database.h"
 #include "host/dxf/codec.h"
 #include "host/dxf/dxf.h"
@@ -38,11 +39,7 @@ const Entity& onlyEntity(const Database& db) {
 
 std::wstring textOf(const Database& db) { return std::get<Text>(onlyEntity(db).geometry).value; }
 
-std::unique_ptr<Database> read(std::string_view text) {
-    ReadResult r = readDrawingFromMemory(text);
-    EXPECT_TRUE(r) << r.error;
-    return std::move(r.database);
-}
+std::unique_ptr<Database> read(std::string_view text) { return readChecked(text); }
 
 }  // namespace
 
@@ -60,11 +57,11 @@ TEST(DxfEncoding, CodePageDrawingsDecodeAndWriteBackInTheirCodePage) {
     EXPECT_EQ(db->variables().getString(L"DWGCODEPAGE"), L"ANSI_936");
     // Unchanged, the text goes back as the very bytes it came in.
     const std::string entity = gbk.substr(gbk.find("0\r\nTEXT"), gbk.find("0\r\nENDSEC", gbk.find("0\r\nTEXT")) - gbk.find("0\r\nTEXT"));
-    EXPECT_NE(writeDrawingToString(*db).text.find(entity), std::string::npos);
+    EXPECT_NE(expectRoundTrip(*db).find(entity), std::string::npos);
 
     // A changed text is written in GBK; what GBK cannot hold becomes \U+ escapes, read back whole.
     if (auto w = db->openEntity(onlyEntity(*db).id())) std::get<Text>(w->geometry).value = L"中文 ก € 😀";
-    const std::string out = writeDrawingToString(*db).text;
+    const std::string out = expectRoundTrip(*db);
     EXPECT_NE(out.find("\xD6\xD0\xCE\xC4 \\U+0E01 \x80 \\U+D83D\\U+DE00"), std::string::npos);
     auto again = read(out);
     ASSERT_TRUE(again);
@@ -75,7 +72,7 @@ TEST(DxfEncoding, CodePageDrawingsDecodeAndWriteBackInTheirCodePage) {
     ASSERT_TRUE(western);
     EXPECT_EQ(textOf(*western), L"café");
     if (auto w = western->openEntity(onlyEntity(*western).id())) std::get<Text>(w->geometry).value = L"café 人民路";
-    const std::string westernOut = writeDrawingToString(*western).text;
+    const std::string westernOut = expectRoundTrip(*western);
     EXPECT_NE(westernOut.find("caf\xE9 \\U+4EBA\\U+6C11\\U+8DEF"), std::string::npos);
     EXPECT_EQ(textOf(*read(westernOut)), L"café 人民路");
 }
@@ -87,7 +84,7 @@ TEST(DxfEncoding, R2007AndLaterAreUtf8WhateverTheCodePage) {
     EXPECT_EQ(onlyEntity(*db).layer, L"道路");
     EXPECT_EQ(textOf(*db), L"中文 人");
     if (auto w = db->openEntity(onlyEntity(*db).id())) std::get<Text>(w->geometry).value = L"中文 ก 😀";
-    const std::string out = writeDrawingToString(*db).text;
+    const std::string out = expectRoundTrip(*db);
     EXPECT_NE(out.find("中文 ก 😀"), std::string::npos);
 }
 
@@ -96,7 +93,7 @@ TEST(DxfEncoding, ControlCharactersAndCaretsAreCaretEscaped) {
     ASSERT_TRUE(db);
     EXPECT_EQ(textOf(*db), L"tab\tand^caret");
     if (auto w = db->openEntity(onlyEntity(*db).id())) std::get<Text>(w->geometry).value = L"line\nbreak, x^2, ^ and ^J";
-    const std::string out = writeDrawingToString(*db).text;
+    const std::string out = expectRoundTrip(*db);
     EXPECT_NE(out.find("line^Jbreak, x^2, ^  and ^ J"), std::string::npos);
     EXPECT_EQ(textOf(*read(out)), L"line\nbreak, x^2, ^ and ^J");
 }

@@ -58,7 +58,7 @@ std::vector<Case> cases() {
         {"extended data with a drawing code", r2010("0 LINE\n1001 APP\n1000 a\n!10 1.0"), "group code 10 inside extended data", 0},
         {"value before the first entity", r2010("!8 0\n0 LINE"), "an entity was expected, found group code 8", 0},
         {"table without ENDTAB", "0 SECTION\n2 TABLES\n0 TABLE\n2 LAYER\n70 1\n!0 ENDSEC\n0 EOF", "has no ENDTAB", 0},
-        {"binary DXF", "", "binary DXF files are not supported", -1},
+        {"binary DXF cut inside a tag", "", "the binary file ends inside a tag at byte 24 (truncated file?)", -1},
         {"section given twice", "0 SECTION\n2 ENTITIES\n0 ENDSEC\n!0 SECTION\n2 ENTITIES\n0 ENDSEC\n0 EOF",
          "a second ENTITIES section", 0},
         {"table given twice", "0 SECTION\n2 TABLES\n0 TABLE\n2 LTYPE\n0 ENDTAB\n!0 TABLE\n2 LTYPE\n0 ENDTAB\n0 ENDSEC\n0 EOF",
@@ -77,7 +77,8 @@ TEST(DxfErrors, EachDamagedFileGivesAClearErrorNamingTheLine) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         Fixture f = expand(c.text);
-        if (std::string_view(c.name) == "binary DXF") f.text = std::string("Program Binary DXF\r\n\x1a\0", 22);
+        if (std::string_view(c.name) == "binary DXF cut inside a tag")
+            f.text = std::string("Program Binary DXF\r\n\x1a\0", 22) + std::string("\0\0SECT", 6);
         const ReadResult r = readDrawingFromMemory(f.text);
         ASSERT_FALSE(r);
         EXPECT_EQ(r.database, nullptr);

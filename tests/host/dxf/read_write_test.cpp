@@ -12,6 +12,7 @@
 
 #include "drawings.h"
 #include "fixtures.h"
+#include "roundtrip.h"
 #include "host/db/database.h"
 #include "host/dxf/dxf.h"
 #include "host/dxf/tags.h"
@@ -24,15 +25,13 @@ namespace {
 
 using Tags = std::vector<std::pair<int, std::string>>;
 
-std::unique_ptr<Database> read(std::string_view text) {
-    ReadResult r = readDrawingFromMemory(text);
-    EXPECT_TRUE(r) << r.error;
-    return std::move(r.database);
-}
+std::unique_ptr<Database> read(std::string_view text) { return readChecked(text); }
 
+// Every file a test writes is also read back and written again (roundtrip.h).
 std::string write(const Database& db) {
     WriteResult w = writeDrawingToString(db);
     EXPECT_TRUE(w) << w.error;
+    if (w) expectRoundTrip(db, "written drawing");
     return w.text;
 }
 

@@ -1,0 +1,176 @@
+// Round trips: every drawing read and written is read back as the same drawing and written again as
+// the same bytes. The faults found by fuzzing the reader each have a case here, and the fuzz corpus
+// (the test drawings with tags dropped, doubled, swapped and changed) keeps the property.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "drawings.h"
+#include "fixtures.h"
+#include "host/db/database.h"
+#include "host/dxf/dxf.h"
+#include "roundtrip.h"
+
+using namespace host;
+using namespace host::dxf;
+using namespace host::dxf::testing;
+
+namespace {
+
+const Entity* firstEntity(const Database& db, ObjectId block = {}) {
+    const Entity* found = nullptr;
+    db.forEachEntity([&](const Entity& e) { found = found ? found : &e; }, block);
+    return found;
+}
+
+bool mentions(const std::vector<std::string>& notes, std::string_view part) {
+    for (const std::string& n : notes)
+        if (n.find(part) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+// An entity named SECTION inside a block was read as an entity; written back, it ended the block's
+// section early and the file no longer read. The reader refuses it, and the writer never writes one.
+TEST(DxfRoundTrip, AnEntityNamedLikeASectionNeverMakesAFileThatDoesNotReadBack) {
+    const std::string text = expand(
+        "0 SECTION\n2 BLOCKS\n0 BLOCK\n2 B\n10 0\n20 0\n!0 SECTION\n8 0\n0 ENDBLK\n0 ENDSEC\n0 EOF").text;
+    const ReadResult r = readDrawingFromMemory(text);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("has no ENDBLK"), std::string::npos) << r.error;
+
+    for (const wchar_t* type : {L"SECTION", L"ENDSEC", L"ENDBLK", L"EOF"}) {
+        Database db;
+        db.addEntity(Entity(OtherEntity{type}), db.addBlock(L"B"));
+        const WriteResult w = writeDrawingToString(db);
+        EXPECT_FALSE(w) << "written: " << toUtf8(type);
+        TempFolder dir;
+        EXPECT_FALSE(saveDrawing(db, dir / "b.dxf")) << "a save reports success for a file that does not read back";
+    }
+}
+
+TEST(DxfRoundTrip, TextWithCaretsAndControlCharactersSurvivesASave) {
+    for (const wchar_t* value : {L"5^\t6", L"^\n", L"^^\x1f", L"a^ b", L"^", L"x^Jy", L"^\x1e"}) {
+        Database db;
+        Text t;
+        t.value = value;
+        db.addEntity(Entity(t));
+        const std::string out = expectRoundTrip(db, toUtf8(value));
+        const ReadResult back = readDrawingFromMemory(out);
+        ASSERT_TRUE(back) << back.error;
+        EXPECT_EQ(std::get<Text>(firstEntity(*back.database)->geometry).value, value);
+    }
+}
+
+// A variable the host does not know keeps the kind of value it has: $HANDLING given as a real was
+// written with the integer code 70, and the file no longer read.
+TEST(DxfRoundTrip, HeaderVariablesAreWrittenWithACodeThatSuitsTheirValue) {
+    Database db;
+    const std::vector<std::pair<std::wstring, VariableValue>> vars = {
+        {L"HANDLING", 1.0}, {L"MYTEXT", std::wstring(L"道路")}, {L"MYPOINT", Point3d{1, 2, 3}},
+        {L"MYLONG", std::int32_t{70000}}, {L"MYSHORT", std::int16_t{3}}};
+    for (const auto& [name, value] : vars) db.variables().set(name, value);
+    const std::string out = expectRoundTrip(db);
+    const ReadResult back = readDrawingFromMemory(out);
+    ASSERT_TRUE(back) << back.error;
+    for (const auto& [name, value] : vars) EXPECT_EQ(back.database->variables().get(name), value) << toUtf8(name);
+}
+
+TEST(DxfRoundTrip, AHeaderVariableGivenTwiceIsReportedAndTheFirstCounts) {
+    const std::string text = expand(
+        "0 SECTION\n2 HEADER\n9 $ACADVER\n1 AC1015\n9 $HANDSEED\n5 40\n9 $LTSCALE\n40 2.0\n9 $LTSCALE\n40 5.0\n0 ENDSEC\n"
+        "0 SECTION\n2 ENTITIES\n0 LINE\n5 30\n100 AcDbEntity\n8 0\n100 AcDbLine\n10 0\n20 0\n30 0\n11 1\n21 1\n31 0\n0 ENDSEC\n0 EOF").text;
+    const ReadResult r = readDrawingFromMemory(text);
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_DOUBLE_EQ(r.database->variables().getReal(L"LTSCALE"), 2.0);
+    EXPECT_TRUE(mentions(r.notes, "line 17: header variable $LTSCALE is given a second time (first on line 13)")) << r.notes.front();
+    r.database->variables().set(L"LTSCALE", 3.0);
+    const std::string out = expectRoundTrip(*r.database);
+    EXPECT_DOUBLE_EQ(readDrawingFromMemory(out).database->variables().getReal(L"LTSCALE"), 3.0);
+}
+
+// Without a HEADER the version is chosen from what the drawing holds, and the user told: one with
+// dictionaries was taken as R12, and could never be saved.
+TEST(DxfRoundTrip, ADrawingWithoutAHeaderTakesTheVersionOfWhatItHolds) {
+    const std::string modern = expand(
+        "0 SECTION\n2 ENTITIES\n0 LINE\n5 30\n102 {ACAD_XDICTIONARY\n360 31\n102 }\n100 AcDbEntity\n8 0\n100 AcDbLine\n"
+        "10 0\n20 0\n11 1\n21 1\n0 ENDSEC\n0 SECTION\n2 OBJECTS\n0 DICTIONARY\n5 C\n100 AcDbDictionary\n"
+        "0 DICTIONARY\n5 31\n330 30\n100 AcDbDictionary\n3 NOTE\n350 32\n0 XRECORD\n5 32\n330 31\n100 AcDbXrecord\n1 x\n"
+        "0 ENDSEC\n0 EOF").text;
+    const ReadResult r = readDrawingFromMemory(modern);
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_TRUE(mentions(r.notes, "no HEADER section: read as R2000 (AC1015)"));
+    const std::string out = expectRoundTrip(*r.database);
+    ASSERT_FALSE(out.empty()) << writeDrawingToString(*r.database).error;
+    EXPECT_NE(out.find("AC1015"), std::string::npos);
+
+    const ReadResult old = readDrawingFromMemory(expand("0 SECTION\n2 ENTITIES\n0 LINE\n8 0\n10 0\n20 0\n11 1\n21 1\n0 ENDSEC\n0 EOF").text);
+    ASSERT_TRUE(old) << old.error;
+    EXPECT_TRUE(mentions(old.notes, "no HEADER section: read as R12 (AC1009)"));
+    EXPECT_FALSE(expectRoundTrip(*old.database).empty());
+}
+
+// The standard objects the reader adds to an R12 drawing are not written; they moved $HANDSEED on at
+// every save.
+TEST(DxfRoundTrip, SavingAnUnchangedDrawingTwiceGivesTheSameBytes) {
+    std::string r12 = std::string(kR12);
+    r12.replace(r12.find("9 $INSBASE"), 0, "9 $HANDLING\n70 1\n9 $HANDSEED\n5 40\n");
+    int handle = 0x10;
+    for (const char* type : {"LINE", "POLYLINE", "VERTEX", "SEQEND", "INSERT", "TEXT", "LAYER", "LTYPE", "APPID", "BLOCK", "ENDBLK"})
+        for (std::size_t at = r12.find(std::string("0 ") + type + "\n"); at != std::string::npos; at = r12.find(std::string("0 ") + type + "\n", at + 1))
+            r12.insert(at + 3 + std::strlen(type), "5 " + std::to_string(handle++) + "\n");
+    for (const std::string& text : {expand(r12).text, expand(kR12).text, expand(kForeignR2000).text}) {
+        const ReadResult first = readDrawingFromMemory(text);
+        ASSERT_TRUE(first) << first.error;
+        const std::string once = writeDrawingToString(*first.database).text;
+        EXPECT_EQ(once, text);
+        EXPECT_EQ(writeDrawingToString(*readDrawingFromMemory(once).database).text, once);
+    }
+}
+
+// The test drawings with their tags dropped, doubled, swapped, moved and changed: whatever reads must
+// keep the round trip, and nothing may crash.
+TEST(DxfRoundTrip, MutatedDrawingsThatReadKeepTheRoundTrip) {
+    const std::vector<std::string> seeds = {expand(kForeignR2000, "\n").text, expand(kR12, "\n").text};
+    const std::vector<std::string> values = {"0", "SECTION", "ENDSEC", "EOF", "BLOCK", "ENDBLK", "TABLE", "ENDTAB", "LINE",
+                                             "POLYLINE", "VERTEX", "SEQEND", "DICTIONARY", "XRECORD", "1F", "",
+                                             "-1", "1e300", "^", "5^\t6", "$HANDLING", "AcDbEntity", "{ACAD_XDICTIONARY", "}"};
+    const std::vector<int> codes = {0, 2, 5, 8, 9, 10, 62, 70, 100, 102, 330, 360, 1001, 1000};
+    std::mt19937 rng(15);
+    int read = 0, total = 0;
+    for (const std::string& seed : seeds) {
+        const auto tags = tagsOf(seed);
+        for (int round = 0; round < 1500; ++round) {
+            auto t = tags;
+            const int edits = 1 + static_cast<int>(rng() % 3);
+            for (int k = 0; k < edits && !t.empty(); ++k) {
+                const std::size_t i = rng() % t.size(), j = rng() % t.size();
+                switch (rng() % 6) {
+                case 0: t.erase(t.begin() + static_cast<std::ptrdiff_t>(i)); break;
+                case 1: t.insert(t.begin() + static_cast<std::ptrdiff_t>(i), t[j]); break;
+                case 2: std::swap(t[i], t[j]); break;
+                case 3: t[i].second = values[rng() % values.size()]; break;
+                case 4: t[i].first = codes[rng() % codes.size()]; break;
+                default: t.insert(t.begin() + static_cast<std::ptrdiff_t>(i), {codes[rng() % codes.size()], values[rng() % values.size()]});
+                }
+            }
+            std::string text;
+            for (const auto& [code, value] : t) text += std::to_string(code) + "\n" + value + "\n";
+            ++total;
+            const ReadResult r = readDrawingFromMemory(text);
+            if (!r) continue;
+            ++read;
+            const WriteResult w = writeDrawingToString(*r.database);
+            if (!w) continue;  // refusing to write is allowed; writing what does not read back is not
+            SCOPED_TRACE(text);
+            expectRoundTrip(*r.database, "mutation " + std::to_string(total));
+            if (HasFailure()) {
+                writeFile("/tmp/fuzzfail.dxf", text);
+                return;
+            }
+        }
+    }
+    EXPECT_GT(read, total / 10) << "too few mutations read to say much";
+}
