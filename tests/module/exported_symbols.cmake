@@ -17,6 +17,9 @@ set(required
   "typeinfo for CInputRedWidthDlg" "typeinfo for CRoadHdmDescDlg"
   "typeinfo for CBellMouthedDesignDlg" "typeinfo for CHarborDesignDlg" "typeinfo for CRoadAroundDlg"
   "typeinfo for CDimRoadHeightDlg" "typeinfo for CRoadTransect" "CRoadTransect::GetRoadTransectParam(ROADTRANSECTPARAM3*, ROADPARAM*)")
+list(APPEND required
+  "typeinfo for CRoadDesignDlg" "CRoadDesignDlg::CRoadDesignDlg(host::ui::Window*)" "CRoadDesignDlg::GetRoadParam(ROADPARAM*)"
+  "typeinfo for CRoadParamDlg" "CRoadParamDlg::CRoadParamDlg(host::ui::Window*)" "CRoadParamDlg::GetRoadParam(ROADPARAM*)")
 foreach(symbol ${required})
   string(FIND "${listing}" "${symbol}" at)
   if(at EQUAL -1)
