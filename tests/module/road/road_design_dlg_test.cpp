@@ -337,8 +337,9 @@ TEST_F(RoadDesignDlgTest, TheListsFollowEachOtherWithoutTheDataFile) {
         {IDC_ROAD_CMB_TYPE, L"城市型道路", L"次干路", L"一块板型", L"30.000"},
         {IDC_ROAD_CMB_GRADE, L"区间路", L"区间路", L"一块板型", L"12.000"},
     };
-    for (const auto& s : steps) {
-        SCOPED_TRACE(std::string(s.picked, s.picked + 0) + std::to_string(s.list));
+    for (std::size_t step = 0; step < std::size(steps); ++step) {
+        const auto& s = steps[step];
+        SCOPED_TRACE(step);
         user::pick(combo(panel, s.list), s.picked);
         EXPECT_EQ(text(panel, IDC_ROAD_CMB_GRADE), s.grade);
         EXPECT_EQ(text(panel, IDC_ROAD_CMB_BOARD), s.board);
