@@ -19,7 +19,9 @@ set(required
   "typeinfo for CDimRoadHeightDlg" "typeinfo for CRoadTransect" "CRoadTransect::GetRoadTransectParam(ROADTRANSECTPARAM3*, ROADPARAM*)"
   "typeinfo for CParkDesignDlg" "CParkDesignDlg::CParkDesignDlg(host::ui::Window*)" "CParkDesignDlg::GetDataFromDb(PARKPARAM*)"
   "typeinfo for CTurnAroundDesignDlg" "CTurnAroundDesignDlg::CTurnAroundDesignDlg(host::ui::Window*)"
-  "CTurnAroundDesignDlg::SetDataToDb(TURNAROUNDPARAM*)")
+  "CTurnAroundDesignDlg::SetDataToDb(TURNAROUNDPARAM*)"
+  "typeinfo for CRoadDesignDlg" "CRoadDesignDlg::CRoadDesignDlg(host::ui::Window*)" "CRoadDesignDlg::GetRoadParam(ROADPARAM*)"
+  "typeinfo for CRoadParamDlg" "CRoadParamDlg::CRoadParamDlg(host::ui::Window*)" "CRoadParamDlg::GetRoadParam(ROADPARAM*)")
 foreach(symbol ${required})
   string(FIND "${listing}" "${symbol}" at)
   if(at EQUAL -1)

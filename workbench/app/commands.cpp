@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <stdexcept>
 
 #include "addon/fileutil/encoding.h"
 #include "addon/fileutil/files.h"
@@ -24,7 +25,10 @@
 #include "module/crossing/jck_data_set_dlg.h"
 #include "module/facility/park_design_dlg.h"
 #include "module/facility/turnaround_design_dlg.h"
+#include "module/road/road_design_dlg.h"
+#include "module/road/road_param_dlg.h"
 #include "record_fields.h"
+#include "road_plan.h"
 #include "records_report.h"
 
 namespace roadui {
@@ -240,6 +244,81 @@ void turnAround(Application& app) {
     app.handBack(std::move(handed));
 }
 
+// ---- the road dialogs
+
+// ROADDESIGN: the road design panel "道路设计参数" beside a command that draws roads: it asks for a
+// road's centre line point by point (Enter ends the line), reads the panel's record as it stands,
+// draws the road along the line (a red line only, with no lane widths, without kerbs) and hands the
+// record on; then the next road, until Enter or Esc at a start point. The panel goes at the end,
+// writing its record to the drawing.
+void roadDesign(Application& app) {
+    CRoadDesignDlg panel(acedGetAcadFrame());
+    if (!panel.Create(acedGetAcadFrame())) throw Error("the road design panel could not be made: " + panel.lastError());
+    panel.showWindow(SW_SHOW);
+    for (bool drawing = true; drawing;) {
+        std::vector<host::Point3d> path;
+        for (;;) {
+            ads_point at{};
+            ads_point last{};
+            if (!path.empty()) last[0] = path.back().x, last[1] = path.back().y, last[2] = path.back().z;
+            const int status =
+                path.empty() ? acedGetPoint(nullptr, L"\n指定道路起点 <退出>:", at) : acedGetPoint(last, L"\n指定下一点 <结束>:", at);
+            if (status == RTNORM) {
+                path.push_back({at[0], at[1], at[2]});
+                continue;
+            }
+            if (status == RTKWORD) continue;
+            drawing = status == RTNONE && !path.empty();
+            break;
+        }
+        if (!drawing) break;
+        ROADPARAM road;
+        panel.GetRoadParam(&road);
+        road.nDrawMode = road.dLeftMotor + road.dRightMotor + road.dLeftNonMotor + road.dRightNonMotor < 0.0001 ? 0 : 1;
+        try {
+            plan::DrawRoad(path, road);
+        } catch (const std::invalid_argument&) {
+            acutPrintf(L"\n道路中线至少需要两个不同的点。");
+            continue;
+        }
+        app.handBack({L"ROADPARAM", panel.text(), RecordFields(records::roadParamTable(), road)});
+    }
+    if (panel.isWindow()) panel.destroyWindow();
+}
+
+// ROADPARAM: the road parameter dialog "道路参数" (modal) on the record of a road picked in the
+// drawing; after OK the road's data takes the changed record and it is handed on. The road's lines
+// are not redrawn.
+void roadParameters(Application& app) {
+    host::ObjectId road;
+    ROADPARAM record;
+    for (;;) {
+        ads_name picked{};
+        ads_point at{};
+        const int status = acedEntSel(L"\n请选择道路:", picked, at);
+        if (status == RTCAN || status == RTNONE) return;
+        if (status != RTNORM) continue;  // the pick missed: ask again
+        acdbGetObjectId(road, picked);
+        std::vector<host::ObjectId> ids;
+        int n = 0;
+        if (ksGetRoadSegObjIds_PLAN_TEST(road, ids, n) && vela_dl_Get_Xdata(ids.front(), record)) {
+            road = ids.front();
+            break;
+        }
+        acutPrintf(L"\n所选实体不是道路。");
+    }
+    CRoadParamDlg dlg(acedGetAcadFrame());
+    dlg.SetRoadParam(&record);
+    if (dlg.DoModal() != IDOK) {
+        app.out() << "道路参数: cancelled, " << ToUtf8(record.strRoadName) << " unchanged\n";
+        return;
+    }
+    dlg.GetRoadParam(&record);
+    if (!vela_dl_Set_Xdata(road, record)) throw Error("the road's data could not be written");
+    app.handBack({L"ROADPARAM", L"道路参数 (" + record.strRoadName + L")", RecordFields(records::roadParamTable(), record)});
+}
+
+
 }  // namespace
 
 std::span<const Command> Commands() {
@@ -250,6 +329,8 @@ std::span<const Command> Commands() {
             {L"CROSSINGANGLE", L"交叉口半径随道路夹角变化", "edits the radius-by-angle settings and shows them", &crossingAngle},
             {L"ROADATTR", L"道路扩展属性", "edits the extended attributes of a picked road and stores them with it", &roadAttributes},
             {L"ROADBOARDS", L"道路断面参数", "tries the board sub-dialogs and the board-defaults file without a road", &roadBoards},
+            {L"ROADDESIGN", L"道路设计参数", "the road design panel beside a command that draws roads along the points given", &roadDesign},
+            {L"ROADPARAM", L"道路参数", "edits the classification and widths of a picked road in its data", &roadParameters},
         };
         for (Command& facility : FacilityCommands()) all.push_back(std::move(facility));
         for (Command& transect : TransectCommands()) all.push_back(std::move(transect));

@@ -28,7 +28,9 @@ void CFlaxFrm::toggle() {
     if (!retracted_) {
         hidden_.clear();
         for (CWnd* child : dialog_->children()) {
-            if (child == this || !child->isVisible()) continue;
+            // A control's own visibility: a frame folded while its dialog opens, before the dialog
+            // is shown, hides its controls all the same; a control hidden on its own stays out.
+            if (child == this || !(child->style() & WS_VISIBLE)) continue;
             const CRect r = child->rectInParent();
             if (r.top >= box.top + TitleHeight() && r.bottom <= box.top + fullHeight_ && r.left >= box.left && r.right <= box.right) {
                 child->showWindow(SW_HIDE);

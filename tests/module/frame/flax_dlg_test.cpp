@@ -291,3 +291,16 @@ TEST_F(FlaxDlgTest, FoldingAndUnfoldingFramesMovesOnlyWhatLiesBelowThem) {
     EXPECT_TRUE(panel.dlgItem(IDC_CHECK_MARK)->isVisible());
     EXPECT_EQ(panel.windowRect().height(), height);
 }
+
+TEST_F(FlaxDlgTest, AFrameFoldedWhileThePanelOpensStaysFoldedWhenItIsShown) {
+    host::acDocManagerPtr()->pushResourceHandle(resources_.get());
+    panel_ = std::make_unique<TestPanel>();
+    ASSERT_TRUE(panel_->Create(nullptr));
+    host::acDocManagerPtr()->popResourceHandle();
+    ASSERT_TRUE(panel_->nameFrame.RepleaceFrm(panel_.get(), IDC_GROUP_NAME, 1));
+    panel_->nameFrame.RetractFrm();  // as a panel folds a frame in its OnInitDialog, before it is shown
+    panel_->showWindow(SW_SHOW);
+    EXPECT_FALSE(panel_->dlgItem(IDC_EDIT_NAME)->isVisible());
+    user::click(panel_->nameFrame, {20, 3});
+    EXPECT_TRUE(panel_->dlgItem(IDC_EDIT_NAME)->isVisible());
+}
