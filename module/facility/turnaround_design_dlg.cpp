@@ -4,6 +4,7 @@
 
 #include "addon/roadbase/road_base.h"
 #include "host/ui/data_exchange.h"
+#include "module/frame/panel_support.h"
 #include "module/resources/resource.h"
 
 BEGIN_MESSAGE_MAP(CTurnAroundDesignDlg, CRecordPanel<TURNAROUNDPARAM>)
@@ -150,9 +151,4 @@ void CTurnAroundDesignDlg::OnChangeEditType() {
     SetDefaultSize();
 }
 
-void CTurnAroundDesignDlg::OnBnClickedButtonMirror() {
-    CWnd* commandLine = acedGetAcadTextCmdLine();
-    if (!commandLine) return;
-    commandLine->sendMessage(WM_CHAR, L'M', 1);
-    commandLine->sendMessage(WM_CHAR, L'\n', 1);
-}
+void CTurnAroundDesignDlg::OnBnClickedButtonMirror() { TypeIntoCommandLine(L"M\n"); }
