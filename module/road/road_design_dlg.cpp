@@ -148,6 +148,7 @@ bool CRoadDesignDlg::OnInitDialog() {
         ShowRecord();
         return true;
     }
+    // A drawing without the record gets the defaults, and holds them from now on.
     InitData();
     Show();
     MappingData(1);
