@@ -148,6 +148,7 @@ bool CRoadDesignDlg::OnInitDialog() {
         ShowRecord();
         return true;
     }
+    // A drawing without the record gets the defaults, and holds them from now on.
     InitData();
     Show();
     MappingData(1);
@@ -176,10 +177,8 @@ void CRoadDesignDlg::SetUpFrames() {
             if (r.top >= box.top && r.bottom <= box.bottom && r.left >= box.left && r.right <= box.right) members.push_back(child->handle());
         }
     }
-    m_frmType.RepleaceFrm(this, IDC_ROAD_GROUP_TYPE, 1);
-    m_frmWidth.RepleaceFrm(this, IDC_ROAD_GROUP_WIDTH, 1);
-    m_frmCorner.RepleaceFrm(this, IDC_ROAD_GROUP_CORNER, 1);
-    m_frmCorner.RetractFrm();
+    AddFrames({IDC_ROAD_GROUP_TYPE, IDC_ROAD_GROUP_WIDTH, IDC_ROAD_GROUP_CORNER});
+    if (vela::CFlaxFrm* corner = Frame(IDC_ROAD_GROUP_CORNER)) corner->RetractFrm();
 }
 
 void CRoadDesignDlg::OnFrameHeightChanged(int groupId, int delta) {
@@ -506,9 +505,4 @@ void CRoadDesignDlg::OnSelchangeCrossType() { SetDefaultCrosswayRadius(); }
 void CRoadDesignDlg::OnOK() {
     if (isModal()) CRecordPanel<ROADPARAM>::OnOK();
     else MappingData(1);
-}
-
-void CRoadDesignDlg::OnCancel() {
-    if (isModal()) CRecordPanel<ROADPARAM>::OnCancel();
-    else destroyWindow();
 }

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "addon/records/road_param.h"
-#include "addon/velabase/ui/flax_frame.h"
 #include "module/frame/export.h"
 #include "module/frame/record_form.h"
 #include "module/road/road_section_form.h"
@@ -25,7 +24,7 @@ class ROADDESIGNUI_API CRoadDesignDlg : public CRecordPanel<ROADPARAM> {
     DECLARE_MESSAGE_MAP()
 public:
     explicit CRoadDesignDlg(CWnd* parent = nullptr);
-    ~CRoadDesignDlg() override;  // in the module, with its frames and form
+    ~CRoadDesignDlg() override;  // in the module, with its form
 
     // The caller's getter: the controls taken into the record, then the classification, the eleven
     // widths, corner, crossing (basis 0 and radius -1 while the radius is looked up in the crossing
@@ -43,9 +42,8 @@ public:
     // 1: the controls into the record; 0: the record into the controls, the five lists refilled.
     // False when a control holds what its field cannot take (the user was told; the record is kept).
     bool MappingData(int toRecord) override;
-    // Enter takes the controls; the panel stays. Esc and the caption's close button close it.
+    // Enter takes the controls; the panel stays (Esc and the caption's close button close it).
     void OnOK() override;
-    void OnCancel() override;
 
     // The steps of the panel, under the names the add-on has always used.
     void SetDefaultClass();
@@ -118,9 +116,5 @@ private:
     int m_bMarkCurve = 0;
     int m_bMarkCorner = 0;
     std::wstring m_strCornerMark;
-
-    vela::CFlaxFrm m_frmType;
-    vela::CFlaxFrm m_frmWidth;
-    vela::CFlaxFrm m_frmCorner;
     std::map<int, std::vector<HWND>> m_groupMembers;  // by group box: the box and every control inside it
 };

@@ -11,6 +11,7 @@
 // elsewhere and has not been taken yet stays in its control.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
