@@ -500,8 +500,9 @@ void Writer::plan() {
     synthEntities_ = !sections.contains("ENTITIES");
     synthObjects_ = !r12_ && !sections.contains("OBJECTS");
 
-    if (r12_) {
-        // R12 has no OBJECTS section: only an empty named object dictionary can be left out.
+    if (r12_ && !sections.contains("OBJECTS")) {
+        // R12 has no OBJECTS section: only an empty named object dictionary can be left out. (Some
+        // programs write one into R12 files all the same; there the objects go back where they were.)
         const auto* root = db_.get<Dictionary>(db_.namedObjectsDictionary());
         bool objects = root && !root->entries().empty();
         db_.forEachEntity([&](const Entity& e) { objects = objects || !e.extensionDictionary.isNull(); });
