@@ -500,8 +500,9 @@ void Writer::plan() {
     synthEntities_ = !sections.contains("ENTITIES");
     synthObjects_ = !r12_ && !sections.contains("OBJECTS");
 
-    if (r12_) {
-        // R12 has no OBJECTS section: only an empty named object dictionary can be left out.
+    if (r12_ && !sections.contains("OBJECTS")) {
+        // R12 has no OBJECTS section: only an empty named object dictionary can be left out. (Some
+        // programs write one into R12 files all the same; there the objects go back where they were.)
         const auto* root = db_.get<Dictionary>(db_.namedObjectsDictionary());
         bool objects = root && !root->entries().empty();
         db_.forEachEntity([&](const Entity& e) { objects = objects || !e.extensionDictionary.isNull(); });
@@ -581,7 +582,7 @@ void Writer::collectNames() {
     struct Names {
         std::unordered_set<std::wstring> upper;
         std::unordered_set<std::wstring_view> seen;
-        const wchar_t* last = nullptr;  // entities share their layer and linetype strings
+        std::wstring_view last;  // names repeat from one entity to the next: compared, not hashed
     };
     Names layers, linetypes, apps, styles;
     auto addRecords = [&](SymbolTable table, Names& names) {
@@ -596,8 +597,8 @@ void Writer::collectNames() {
     else styles.upper.insert(L"STANDARD");
 
     auto need = [](const std::wstring& name, Names& known, std::map<std::wstring, std::pair<std::wstring, std::uint64_t>>& missing) {
-        if (name.data() == known.last || name.empty()) return;
-        known.last = name.data();
+        if (name.empty() || (name.size() == known.last.size() && (name.data() == known.last.data() || name == known.last))) return;
+        known.last = name;
         if (!known.seen.insert(name).second) return;
         std::wstring key = toUpper(name);
         if (!known.upper.insert(key).second) return;
@@ -1231,8 +1232,12 @@ void Writer::writeEntityFields(const Entity& e, const ObjectSource* os, const Ob
     if (copyOf && !x->subs.empty()) return;
     const auto* poly = std::get_if<Polyline>(&e.geometry);
     const bool asLegacy = poly && (poly->legacy2d || r12_);
-    std::string type = poly ? (asLegacy ? "POLYLINE" : "LWPOLYLINE") : narrow(e.dxfType());
-    if (const auto* other = std::get_if<OtherEntity>(&e.geometry)) type = narrow(other->dxfType);
+    // The type of a modelled entity is one of a few names: no string is made for it.
+    static constexpr std::string_view kTypes[] = {"LINE", "ARC", "CIRCLE", "LWPOLYLINE", "TEXT", "INSERT"};
+    std::string otherType;
+    std::string_view type = poly ? (asLegacy ? "POLYLINE" : "LWPOLYLINE") : std::string_view();
+    if (const auto* other = std::get_if<OtherEntity>(&e.geometry)) type = otherType = narrow(other->dxfType);
+    else if (!poly) type = kTypes[e.geometry.index()];
     const bool paper = inPaperSpace(e.owner());
 
     writeObjectHead(type, e.id().handle(), e.owner().handle(), e.extensionDictionary, x && os ? &x->head : nullptr);

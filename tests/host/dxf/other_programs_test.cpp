@@ -140,3 +140,17 @@ TEST(DxfOtherPrograms, TextIsReadInTheCodePageItIsReallyIn) {
     EXPECT_TRUE(r.notes.empty());
     EXPECT_EQ(defaultCodePage(), "ANSI_936");
 }
+
+// Some programs (dxflib among them) write an OBJECTS section into R12 files: the drawing is written
+// back with it, not refused for holding dictionaries R12 has no place for.
+TEST(DxfOtherPrograms, AnR12DrawingWithObjectsIsWrittenBackWithThem) {
+    std::string s(kR12);
+    s.replace(s.rfind("0 EOF"), 5, "0 SECTION\n2 OBJECTS\n0 DICTIONARY\n5 C\n330 0\n100 AcDbDictionary\n3 ACAD_GROUP\n350 D\n"
+                                    "0 DICTIONARY\n5 D\n330 C\n100 AcDbDictionary\n0 ENDSEC\n0 EOF");
+    const std::string text = expand(s).text;
+    const ReadResult r = readDrawingFromMemory(text);
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(writeDrawingToString(*r.database).text, text);
+    if (auto w = r.database->openEntity(entitiesOf(*r.database)[0]->id())) w->color = 4;
+    EXPECT_FALSE(expectRoundTrip(*r.database).empty()) << writeDrawingToString(*r.database).error;
+}
