@@ -10,9 +10,7 @@
 #include "addon/fileutil/files.h"
 #include "addon/fileutil/ini_file.h"
 #include "addon/planbase/planbase.h"
-#include "addon/records/park_param.h"
 #include "addon/records/road_tables.h"
-#include "addon/records/turn_around_param.h"
 #include "addon/roadbase/road_base.h"
 #include "addon/xdatadeal/xdata.h"
 #include "application.h"
@@ -23,8 +21,6 @@
 #include "module/attributes/dlg_road_attr_depoly.h"
 #include "module/crossing/angle_set_dlg.h"
 #include "module/crossing/jck_data_set_dlg.h"
-#include "module/facility/park_design_dlg.h"
-#include "module/facility/turnaround_design_dlg.h"
 #include "module/road/road_design_dlg.h"
 #include "module/road/road_param_dlg.h"
 #include "record_fields.h"
@@ -123,26 +119,32 @@ void crossingAngle(Application& app) {
     for (const wchar_t* key : {L"小于90度", L"大于90度"}) out << "  " << ToUtf8(key) << " = " << ToUtf8(ini.GetValue(L"config", key)) << "\n";
 }
 
-// ROADATTR: the extended attributes of a road picked in the drawing; after OK the road's record takes
-// the three lists and is written back to its centre line.
-void roadAttributes(Application& app) {
-    host::ObjectId road;
-    ROADPARAM record;
+// Asks for a road ("请选择道路:", any of its lines) until one is picked: its centre line and record.
+// False when the planner ends the prompt.
+bool pickRoad(host::ObjectId& road, ROADPARAM& record) {
     for (;;) {
         ads_name picked{};
         ads_point at{};
         const int status = acedEntSel(L"\n请选择道路:", picked, at);
-        if (status == RTCAN || status == RTNONE) return;
+        if (status == RTCAN || status == RTNONE) return false;
         if (status != RTNORM) continue;  // the pick missed: ask again
         acdbGetObjectId(road, picked);
         std::vector<host::ObjectId> ids;
         int n = 0;
         if (ksGetRoadSegObjIds_PLAN_TEST(road, ids, n) && vela_dl_Get_Xdata(ids.front(), record)) {
             road = ids.front();
-            break;
+            return true;
         }
         acutPrintf(L"\n所选实体不是道路。");
     }
+}
+
+// ROADATTR: the extended attributes of a road picked in the drawing; after OK the road's record takes
+// the three lists and is written back to its centre line.
+void roadAttributes(Application& app) {
+    host::ObjectId road;
+    ROADPARAM record;
+    if (!pickRoad(road, record)) return;
     CDlgRoadAttrDepoly dlg(acedGetAcadFrame());
     dlg.SetAttrData(record.vecAttrName, record.vecAttrDesc, record.vecAttrValue);
     if (dlg.DoModal() != IDOK) {
@@ -176,71 +178,6 @@ void roadBoards(Application& app) {
                                       L"dLeftWalk", L"dRightWalk", L"dLeftSep", L"dMidSep", L"dRightSep", L"dLeftGreen",
                                       L"dRightGreen", L"strSectionDesc"})};
     handed.fields.emplace_back(L"strSectionNo", window.SectionNo());
-    app.handBack(std::move(handed));
-}
-
-// A facility panel beside its command: created modeless and shown as the add-on's commands show it.
-template <class Panel>
-void showPanel(Panel& panel) {
-    if (!panel.Create(acedGetAcadFrame())) throw Error("the panel could not be created: " + panel.lastError());
-    panel.showWindow(SW_SHOW);
-}
-
-std::wstring pointText(const ads_point at) { return NumberText(at[0]) + L"," + NumberText(at[1]); }
-
-// PARKDESIGN: the parking lot panel "停车场设计" stays open while the command asks where the lot
-// goes; the point confirms the panel's record, which the command reads and hands on. The command
-// then closes the panel, which keeps the record in the drawing; Esc or Enter lays out nothing.
-void parkDesign(Application& app) {
-    CParkDesignDlg panel(acedGetAcadFrame());
-    showPanel(panel);
-    ads_point at{};
-    int status = RTKWORD;
-    while (status == RTKWORD) status = acedGetPoint(nullptr, L"\n指定停车场的插入点:", at);  // no keywords to answer
-    PARKPARAM record;
-    panel.GetParkParam(&record);
-    panel.destroyWindow();
-    if (status != RTNORM) {
-        app.out() << "停车场设计: cancelled\n";
-        return;
-    }
-    HandedRecord handed{L"PARKPARAM", L"停车场设计", RecordFields(records::parkParamTable(), record)};
-    handed.fields.emplace_back(L"插入点", pointText(at));
-    app.handBack(std::move(handed));
-}
-
-// TURNAROUND: the turnaround panel "回车场设计" beside the command that asks where the turnaround
-// goes; "回车场镜像" types "M", which mirrors the shape (each M turns it over again) and asks
-// anew. The point confirms the panel's record; the command closes the panel, which keeps the record
-// in the drawing.
-void turnAround(Application& app) {
-    CTurnAroundDesignDlg panel(acedGetAcadFrame());
-    showPanel(panel);
-    bool mirrored = false;
-    ads_point at{};
-    int status = RTNORM;
-    for (;;) {
-        status = acedGetPoint(nullptr, L"\n指定回车场的位置或 [镜像(M)]:", at);
-        if (status != RTKWORD) break;
-        wchar_t keyword[64] = L"";
-        acedGetInput(keyword, 64);
-        if (std::wstring_view(keyword) == L"M" || std::wstring_view(keyword) == L"m") {
-            mirrored = !mirrored;
-            acutPrintf(mirrored ? L"\n回车场已镜像。" : L"\n回车场已还原。");
-        } else {
-            acutPrintf(L"\n无效的选项。");
-        }
-    }
-    TURNAROUNDPARAM record;
-    panel.GetTurnAroundParam(&record);
-    panel.destroyWindow();
-    if (status != RTNORM) {
-        app.out() << "回车场设计: cancelled\n";
-        return;
-    }
-    HandedRecord handed{L"TURNAROUNDPARAM", L"回车场设计", RecordFields(records::turnAroundParamTable(), record)};
-    handed.fields.emplace_back(L"镜像", mirrored ? L"1" : L"0");
-    handed.fields.emplace_back(L"位置", pointText(at));
     app.handBack(std::move(handed));
 }
 
@@ -292,21 +229,7 @@ void roadDesign(Application& app) {
 void roadParameters(Application& app) {
     host::ObjectId road;
     ROADPARAM record;
-    for (;;) {
-        ads_name picked{};
-        ads_point at{};
-        const int status = acedEntSel(L"\n请选择道路:", picked, at);
-        if (status == RTCAN || status == RTNONE) return;
-        if (status != RTNORM) continue;  // the pick missed: ask again
-        acdbGetObjectId(road, picked);
-        std::vector<host::ObjectId> ids;
-        int n = 0;
-        if (ksGetRoadSegObjIds_PLAN_TEST(road, ids, n) && vela_dl_Get_Xdata(ids.front(), record)) {
-            road = ids.front();
-            break;
-        }
-        acutPrintf(L"\n所选实体不是道路。");
-    }
+    if (!pickRoad(road, record)) return;
     CRoadParamDlg dlg(acedGetAcadFrame());
     dlg.SetRoadParam(&record);
     if (dlg.DoModal() != IDOK) {
@@ -334,8 +257,6 @@ std::span<const Command> Commands() {
         };
         for (Command& facility : FacilityCommands()) all.push_back(std::move(facility));
         for (Command& transect : TransectCommands()) all.push_back(std::move(transect));
-        all.push_back({L"PARKDESIGN", L"停车场设计", "sets up a parking lot in its panel and hands the record on at the lot's point", &parkDesign});
-        all.push_back({L"TURNAROUND", L"回车场设计", "sets up a turnaround in its panel, mirrors it on M and hands the record on at its point", &turnAround});
         return all;
     }();
     return commands;

@@ -12,6 +12,7 @@
 #include "addon_folders.h"
 #include "dialog_testing.h"
 #include "host/editor/aced.h"
+#include "host/ui/resources.h"
 #include "host/ui/user.h"
 #include "host_session.h"
 #include "module/facility/bell_mouth_design_dlg.h"
@@ -77,6 +78,8 @@ TEST_F(FacilityTest, TheBellMouthOpensWithItsDefaultsInDrawingUnitsAndKeepsThemI
         setDimlfac(d);
         auto panel = open<CBellMouthedDesignDlg>();
         EXPECT_EQ(panel->text(), L"喇叭口设计");
+        EXPECT_FALSE(loadBitmap(IDB_SKETCH_BELLMOUTH).isNull());
+        EXPECT_EQ(panel->dlgItemAs<CStatic>(IDC_BELL_SKETCH)->bitmap(), loadBitmap(IDB_SKETCH_BELLMOUTH)) << "the sketch of A, B, C";
         EXPECT_EQ(texts(*panel, kBellFields), (d == 1.0 ? Texts{L"60", L"40", L"3.5"} : Texts{L"60000", L"40000", L"3500"}));
         ASSERT_NE(stored(L"BELLMOUTHEDPARAMXREC"), nullptr) << "written when the panel opened";
         EXPECT_EQ(reals(*stored(L"BELLMOUTHEDPARAMXREC")), (std::vector<double>{60, 40, 3.5}));
@@ -101,6 +104,7 @@ TEST_F(FacilityTest, TheBusBayKeepsPlainNumbersWhateverTheScale) {
     {
         auto panel = open<CHarborDesignDlg>();
         EXPECT_EQ(panel->text(), L"车港设计");
+        EXPECT_EQ(panel->dlgItemAs<CStatic>(IDC_HARBOR_SKETCH)->bitmap(), loadBitmap(IDB_SKETCH_HARBOR)) << "the sketch of L1, L2, L3, W";
         EXPECT_EQ(texts(*panel, kHarborFields), (Texts{L"5", L"10", L"5", L"3"}));
         EXPECT_EQ(reals(*stored(L"HARBORPARAMXREC")), (std::vector<double>{5, 10, 5, 3}));
         user::typeInto(*panel->dlgItem(IDC_HARBOR_EDIT_W), L"3.5");
