@@ -1,6 +1,8 @@
 #include "host/dxf/schema.h"
 
+#include "host/dxf/output.h"
 #include "host/dxf/source.h"
+#include "host/dxf/tags.h"
 
 #include <bit>
 #include <cstring>
@@ -187,6 +189,72 @@ std::span<const std::string_view> markersOf(const Geometry& g) {
     default: return kOtherMarkers;
     }
 }
+
+// ---- classification of a changed object's group codes -------------------------------------------
+
+namespace {
+
+// The entity header's codes the drawing models: layer, linetype, colour, paper space.
+bool entityHeaderCode(std::string_view marker, int code) {
+    return (marker.empty() || equalsNoCaseAscii(marker, "AcDbEntity")) && (code == 8 || code == 6 || code == 62 || code == 67);
+}
+
+template <class G>
+Classify fieldClassifier(std::span<const Field<G>> fields) {
+    return [fields](std::string_view marker, int code) {
+        if (entityHeaderCode(marker, code)) return Role::Modelled;
+        if (!equalsNoCaseAscii(marker, "AcDbEntity") && fieldFor(fields, code)) return Role::Modelled;
+        return Role::Extra;
+    };
+}
+
+// The older polyline holds its vertices as entities of their own: only its own fields are modelled.
+Role legacyPolylineRole(std::string_view marker, int code) {
+    if (entityHeaderCode(marker, code)) return Role::Modelled;
+    if (!equalsNoCaseAscii(marker, "AcDbEntity") && (code == 10 || code == 20 || code == 30 || code == 70 || code == 66))
+        return Role::Modelled;
+    return Role::Extra;
+}
+
+// A light polyline: each vertex starts at its 10 and takes its 91 along.
+Role lightPolylineRole(std::string_view marker, int code) {
+    if (entityHeaderCode(marker, code)) return Role::Modelled;
+    if (equalsNoCaseAscii(marker, "AcDbEntity")) return Role::Extra;
+    switch (code) {
+    case 10: return Role::GroupStart;
+    case 90: case 70: case 38: case 43: case 20: case 40: case 41: case 42: return Role::Modelled;
+    case 91: return Role::GroupMember;
+    default: return Role::Extra;
+    }
+}
+
+}  // namespace
+
+Classify classifierOf(const Geometry& g) {
+    return std::visit(
+        Overloaded{
+            [](const Line&) { return fieldClassifier(lineFields()); },
+            [](const Arc&) { return fieldClassifier(arcFields()); },
+            [](const Circle&) { return fieldClassifier(circleFields()); },
+            [](const Text&) { return fieldClassifier(textFields()); },
+            [](const BlockReference&) { return fieldClassifier(insertFields()); },
+            [](const OtherEntity&) -> Classify {
+                return [](std::string_view marker, int code) { return entityHeaderCode(marker, code) ? Role::Modelled : Role::Extra; };
+            },
+            [](const Polyline& p) -> Classify { return p.legacy2d ? legacyPolylineRole : lightPolylineRole; },
+        },
+        g);
+}
+
+Classify dictionaryClassifier() {
+    return [](std::string_view, int code) { return code == 3 || code == 350 || code == 360 ? Role::Modelled : Role::Extra; };
+}
+
+Classify xrecordClassifier() {
+    return [](std::string_view marker, int) { return equalsNoCaseAscii(marker, "AcDbXrecord") ? Role::Modelled : Role::Extra; };
+}
+
+// ---- fingerprints --------------------------------------------------------------------------------
 
 std::uint64_t fingerprint(const Entity& e) {
     Hasher h;

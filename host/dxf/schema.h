@@ -3,6 +3,7 @@
 // and which field it fills. The reader and the writer walk the same tables. Internal to host/dxf.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -103,6 +104,13 @@ Role roleOf(const RecordSchema<R>& schema, int code) {
         if (member == code) return Role::GroupMember;
     return Role::Extra;
 }
+
+// How the writer of a changed object sorts its group codes, by the subclass marker they stand under:
+// those the drawing models it writes from the object's fields, the rest it keeps as the file had them.
+using Classify = std::function<Role(std::string_view marker, int code)>;
+Classify classifierOf(const Geometry& g);
+Classify dictionaryClassifier();
+Classify xrecordClassifier();
 
 // Subclass markers of an entity type, AcDbEntity first; empty for types the drawing does not model.
 std::span<const std::string_view> entityMarkers(std::string_view dxfType);

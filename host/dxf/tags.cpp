@@ -1,6 +1,7 @@
 #include "host/dxf/tags.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -47,6 +48,12 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && (isBlank(s.front()) || s.front() == '\n')) s.remove_prefix(1);
     while (!s.empty() && (isBlank(s.back()) || s.back() == '\n')) s.remove_suffix(1);
     return s;
+}
+
+bool equalsNoCaseAscii(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
 }
 
 bool TagReader::read(Tag& tag) {

@@ -72,6 +72,8 @@ private:
 // ---- values ----------------------------------------------------------------------------------
 
 std::string_view trim(std::string_view s);
+// Names in files (types, subclass markers) compare without regard to ASCII case.
+bool equalsNoCaseAscii(std::string_view a, std::string_view b);
 
 // Each throws ParseError naming the tag's line when the value is no such number.
 std::int16_t parseInt16(const Tag& tag);
