@@ -1,5 +1,7 @@
 #include "addon/planbase/folders.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -10,6 +12,9 @@
 
 #ifndef RDUI_SHIPPED_DATA_DIR
 #define RDUI_SHIPPED_DATA_DIR ""
+#endif
+#ifndef RDUI_INSTALLED_DATA_FROM_LIB
+#define RDUI_INSTALLED_DATA_FROM_LIB ""
 #endif
 
 namespace planbase {
@@ -69,10 +74,23 @@ bool sameFolder(const fs::path& a, const fs::path& b) {
     return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
 }
 
+// The data folder of an installed copy, found from where this library lies (lib/roaddesignui/ and
+// share/roaddesignui/ under one prefix): an installed program needs no source tree and no variable.
+fs::path installedDataFolder() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&ShippedDataFolder), &info) || !info.dli_fname) return {};
+    std::error_code ec;
+    const fs::path library = fs::canonical(info.dli_fname, ec);
+    if (ec) return {};
+    const fs::path data = (library.parent_path() / RDUI_INSTALLED_DATA_FROM_LIB).lexically_normal();
+    return fs::is_directory(data / "config", ec) ? data : fs::path();
+}
+
 }  // namespace
 
 fs::path ShippedDataFolder() {
     if (fs::path p = fromEnv(kDataVariable); !p.empty()) return p;
+    if (fs::path p = installedDataFolder(); !p.empty()) return p;
     return fs::path(RDUI_SHIPPED_DATA_DIR);
 }
 

@@ -8,8 +8,8 @@
 // ROADDESIGN_HOME, "root" in section [paths] of $XDG_CONFIG_HOME/roaddesignui/roaddesign.ini, else
 // the per-user folder $XDG_DATA_HOME/roaddesignui (~/.local/share/roaddesignui). On first use in a
 // process the root is seeded from the shipped data folder: every shipped file it lacks is copied in,
-// none of its own is replaced. The shipped folder (ROADDESIGN_DATA, else the build's data/) is never
-// written to: a root that names it is passed over for the next candidate.
+// none of its own is replaced. The shipped folder (ROADDESIGN_DATA, else share/roaddesignui/ of the
+// installed copy this library belongs to, else the build's data/) is never written to: a root that names it is passed over for the next candidate.
 
 #include <filesystem>
 #include <string>

@@ -6,6 +6,7 @@
 //   roadui records DRAWING        prints what the dialogs stored in a drawing
 //   roadui commands               lists the commands of the command module
 //   roadui recover DAMAGED [TO]   repairs a damaged drawing, lists the repairs, saves it as TO
+//   roadui --version              the version, the module and the shipped data it uses
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "addon/fileutil/encoding.h"
+#include "addon/planbase/folders.h"
 #include "host/dxf/dxf.h"
 #include "application.h"
 #include "commands.h"
@@ -35,7 +37,8 @@ constexpr char kUsage[] =
     "       roadui records DRAWING        prints the stored records of a drawing\n"
     "       roadui commands               lists the commands\n"
     "       roadui recover DAMAGED [TO]   repairs what it can of a damaged drawing and lists each repair;\n"
-    "                                     saves the result as TO (the damaged file is never written)\n";
+    "                                     saves the result as TO (the damaged file is never written)\n"
+    "       roadui --version              the version, and the module and shipped data it uses\n";
 
 void openInitial(Application& app, const std::string& drawing) {
     if (drawing.empty()) app.newDrawing();
@@ -102,6 +105,13 @@ int recoverDrawing(const std::string& damaged, const std::string& to) {
     return 0;
 }
 
+int printVersion() {
+    std::cout << "roadui " << RDUI_VERSION << "\n"
+              << "module: " << fs::weakly_canonical(Application::modulePath()).string() << "\n"
+              << "data: " << planbase::ShippedDataFolder().string() << "\n";
+    return 0;
+}
+
 int listCommands() {
     for (const roadui::Command& c : roadui::Commands())
         std::cout << fileutil::ToUtf8(c.name) << "  " << fileutil::ToUtf8(c.title) << ": " << c.summary << "\n";
@@ -119,6 +129,7 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
+        if (verb == "--version" && args.size() == 1) return printVersion();
         if (verb == "run" && (args.size() == 2 || args.size() == 3)) return runScript(args[1], args.size() == 3 ? args[2] : "");
         if (verb == "records" && args.size() == 2) return printRecords(args[1]);
         if (verb == "commands" && args.size() == 1) return listCommands();
