@@ -50,6 +50,17 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+std::string upperAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool endsContainer(std::string_view type) {
+    return type == "ENDSEC" || type == "SECTION" || type == "EOF" || type == "BLOCK" || type == "ENDBLK" || type == "TABLE" ||
+           type == "ENDTAB";
+}
+
 bool equalsNoCaseAscii(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));

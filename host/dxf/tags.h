@@ -74,6 +74,9 @@ private:
 std::string_view trim(std::string_view s);
 // Names in files (types, subclass markers) compare without regard to ASCII case.
 bool equalsNoCaseAscii(std::string_view a, std::string_view b);
+std::string upperAscii(std::string_view s);
+// Names that open or close a section, table or block: never an entity's type.
+bool endsContainer(std::string_view type);
 
 // Each throws ParseError naming the tag's line when the value is no such number.
 std::int16_t parseInt16(const Tag& tag);

@@ -9,12 +9,6 @@ namespace host::dxf::detail {
 
 namespace {
 
-// Names that open or close a section, table or block: never an entity's type.
-bool endsContainer(std::string_view type) {
-    return type == "ENDSEC" || type == "SECTION" || type == "EOF" || type == "BLOCK" || type == "ENDBLK" || type == "TABLE" ||
-           type == "ENDTAB";
-}
-
 std::string narrow(std::wstring_view s) {
     std::string out;
     for (wchar_t c : s) out += c < 0x80 ? static_cast<char>(c) : '?';
