@@ -21,7 +21,8 @@ set(required
   "typeinfo for CTurnAroundDesignDlg" "CTurnAroundDesignDlg::CTurnAroundDesignDlg(host::ui::Window*)"
   "CTurnAroundDesignDlg::SetDataToDb(TURNAROUNDPARAM*)"
   "typeinfo for CRoadDesignDlg" "CRoadDesignDlg::CRoadDesignDlg(host::ui::Window*)" "CRoadDesignDlg::GetRoadParam(ROADPARAM*)"
-  "typeinfo for CRoadParamDlg" "CRoadParamDlg::CRoadParamDlg(host::ui::Window*)" "CRoadParamDlg::GetRoadParam(ROADPARAM*)")
+  "typeinfo for CRoadParamDlg" "CRoadParamDlg::CRoadParamDlg(host::ui::Window*)" "CRoadParamDlg::GetRoadParam(ROADPARAM*)"
+  "typeinfo for CRoadDsDlg" "CRoadDsDlg::CRoadDsDlg(host::ui::Window*)" "CRoadDsDlg::GetRoadParam(ROADPARAM*)" "CRoadDsDlg::IsDrawFgd()")
 foreach(symbol ${required})
   string(FIND "${listing}" "${symbol}" at)
   if(at EQUAL -1)
@@ -30,7 +31,7 @@ foreach(symbol ${required})
 endforeach()
 
 # The module's own namespaces and the classes only its dialogs use.
-set(internal "(^| for )(records|roadtables|RoadData|host|roaddesignui)::|(^| for )(CSHListCtrl|CTitleTip2|CDocData|CModuleResourceOverride)([:<]|$)")
+set(internal "(^| for )(records|roadtables|RoadData|host|roaddesignui|roadpalette)::|(^| for )(CSHListCtrl|CTitleTip2|CDocData|CModuleResourceOverride)([:<]|$)")
 set(leaked "")
 foreach(line ${lines})
   string(REGEX REPLACE "^[0-9a-f]+ [A-Za-z] " "" symbol "${line}")
