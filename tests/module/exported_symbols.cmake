@@ -22,7 +22,8 @@ set(required
   "CTurnAroundDesignDlg::SetDataToDb(TURNAROUNDPARAM*)"
   "typeinfo for CRoadDesignDlg" "CRoadDesignDlg::CRoadDesignDlg(host::ui::Window*)" "CRoadDesignDlg::GetRoadParam(ROADPARAM*)"
   "typeinfo for CRoadParamDlg" "CRoadParamDlg::CRoadParamDlg(host::ui::Window*)" "CRoadParamDlg::GetRoadParam(ROADPARAM*)"
-  "typeinfo for CRoadDsDlg" "CRoadDsDlg::CRoadDsDlg(host::ui::Window*)" "CRoadDsDlg::GetRoadParam(ROADPARAM*)" "CRoadDsDlg::IsDrawFgd()")
+  "typeinfo for CRoadDsDlg" "CRoadDsDlg::CRoadDsDlg(host::ui::Window*)" "CRoadDsDlg::GetRoadParam(ROADPARAM*)" "CRoadDsDlg::IsDrawFgd()"
+  "typeinfo for CRoadDataDlg" "CRoadDataDlg::CRoadDataDlg(host::ui::Window*)" "CRoadDataDlg::OnlyRepairData()")
 foreach(symbol ${required})
   string(FIND "${listing}" "${symbol}" at)
   if(at EQUAL -1)
