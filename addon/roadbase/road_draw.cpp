@@ -178,12 +178,14 @@ struct Crossing {
     Point3d at;
     Vec u, v;  // the new road's and the other road's directions there
     double sMin, sMax, tMin, tMax;  // the two segments' extents along u and v from the crossing
+    ObjectId otherId;
     RoadShape other;
     std::vector<ExistingLine> otherLines;
 };
 
 struct Plan {
-    std::vector<host::Entity> corners;  // arcs and chamfers, linked to the new road
+    // Arcs and chamfers with the other road of their crossing: linked to the new road, listed with both.
+    std::vector<std::pair<host::Entity, ObjectId>> corners;
     std::map<ObjectId, std::vector<std::pair<double, double>>> cutsOfExisting;
     std::vector<Point3d> marks;
 };
@@ -270,13 +272,13 @@ std::wstring treat(Crossing& c, RoadShape& road, Plan& plan) {
                 if (!check(k)) return L"交叉口半径" + strutil::StrTrim0(strutil::FormatFixed(kerbRadius, 3)) + L"超出了道路的长度";
                 kerbA[{sa, sb}] = k.tangentA;
                 kerbB[{sa, sb}] = k.tangentB;
-                if (kerbRadius >= kMinWidth) plan.corners.push_back(cornerEntity(k, kKerbLayer));
+                if (kerbRadius >= kMinWidth) plan.corners.emplace_back(cornerEntity(k, kKerbLayer), c.otherId);
             }
             const Corner k = cornerAt(meet(c, sa * redOn(a, sa), sb * redOn(b, sb)), eA, eB, redRadius, type == 2);
             if (!check(k)) return L"交叉口半径" + strutil::StrTrim0(strutil::FormatFixed(redRadius, 3)) + L"超出了道路的长度";
             redA[{sa, sb}] = k.tangentA;
             redB[{sa, sb}] = k.tangentB;
-            if (redRadius >= kMinWidth) plan.corners.push_back(cornerEntity(k, kRedLayer));
+            if (redRadius >= kMinWidth) plan.corners.emplace_back(cornerEntity(k, kRedLayer), c.otherId);
         }
 
     // The new road's lines lose what lies inside the other road: kerbs and separators between its
@@ -334,6 +336,7 @@ std::vector<Crossing> crossingsOf(const host::Database& db, const RoadShape& roa
                 c.v = unit(d2);
                 c.sMin = -s * l1, c.sMax = (1 - s) * l1;
                 c.tMin = -t * l2, c.tMax = (1 - t) * l2;
+                c.otherId = id;
                 c.other = RoadShape{other, *q, {}};
                 // The other road's lines about the crossing: linked to its centre line, on its layers.
                 const double reach = records::RedLineWidth(road.road) + records::RedLineWidth(other) + 4 * std::max(other.dCrossRadius, 100.0);
@@ -370,6 +373,15 @@ ObjectId addLinked(host::Database& db, host::Entity e, ObjectId centre) {
     return id;
 }
 
+// Lists a line with a road, so that it goes when the road is drawn again.
+void listWith(host::Database& db, ObjectId centre, ObjectId line) {
+    (void)db;
+    std::vector<ObjectId> listed;
+    ksGetIdFromDict_PLAN_TEST(centre, kLinesKey, listed);
+    listed.push_back(line);
+    ksSetIdToDict_PLAN_TEST(centre, kLinesKey, listed);
+}
+
 // Cuts an existing line: it keeps its first piece, the others are copies with its links.
 void cutExisting(host::Database& db, ObjectId id, const std::vector<std::pair<double, double>>& cuts) {
     const host::Entity* e = db.entity(id);
@@ -390,6 +402,8 @@ void cutExisting(host::Database& db, ObjectId id, const std::vector<std::pair<do
         more.color = copy.color;
         const ObjectId added = db.addEntity(std::move(more));
         ksSetIdToDict_PLAN_TEST(added, kLinksKey, links);
+        // The piece belongs to the other road: it goes when that road is drawn again.
+        if (!links.empty()) listWith(db, links.front(), added);
     }
 }
 
@@ -425,7 +439,10 @@ DrawResult draw(const Points& path, const ROADPARAM& road, bool separators, Obje
             e.layer = line.kind == Kind::Red ? kRedLayer : line.kind == Kind::Kerb ? kKerbLayer : kSeparatorLayer;
             result.lines.push_back(addLinked(*db, std::move(e), result.centre));
         }
-    for (host::Entity& corner : plan.corners) result.lines.push_back(addLinked(*db, std::move(corner), result.centre));
+    for (auto& [corner, other] : plan.corners) {
+        result.lines.push_back(addLinked(*db, std::move(corner), result.centre));
+        listWith(*db, other, result.lines.back());
+    }
     for (const auto& [id, cuts] : plan.cutsOfExisting) cutExisting(*db, id, cuts);
     int n = 0;
     for (const Point3d& at : plan.marks) {
