@@ -13,7 +13,7 @@ set(required
   "typeinfo for CAngleSetDlg" "CAngleSetDlg::CAngleSetDlg(host::ui::Window*)"
   "typeinfo for CDlgRoadAttrDepoly" "CDlgRoadAttrDepoly::CDlgRoadAttrDepoly(host::ui::Window*)"
   "typeinfo for CRoadBoard" "typeinfo for CRoadBkOneDlg" "typeinfo for CRoadBkSecondDlg" "typeinfo for CRoadBkThreeDlg"
-  "typeinfo for CRoadBkFourDlg" "CRoadBoardSet::Switch(int)"
+  "typeinfo for CRoadBkFourDlg" "CRoadBoardSet::Switch(int, bool)"
   "typeinfo for CInputRedWidthDlg" "typeinfo for CRoadHdmDescDlg"
   "typeinfo for CBellMouthedDesignDlg" "typeinfo for CHarborDesignDlg" "typeinfo for CRoadAroundDlg"
   "typeinfo for CDimRoadHeightDlg" "typeinfo for CRoadTransect" "CRoadTransect::GetRoadTransectParam(ROADTRANSECTPARAM3*, ROADPARAM*)"
