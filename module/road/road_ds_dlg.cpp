@@ -126,8 +126,9 @@ void CRoadDsDlg::SetRoadParam(ROADPARAM* in) {
 
 int CRoadDsDlg::IsDrawFgd() {
     if (!isWindow()) return 0;
-    Pull();
-    return m_nBoard != 0 && isDlgButtonChecked(IDC_DS_CHECK_FGD) == BST_CHECKED ? 1 : 0;
+    // Read from the two controls alone: a question must not refuse on a field being typed.
+    const int board = dlgItemAs<CComboBox>(IDC_DS_CMB_BOARD)->curSel();
+    return board != 0 && isDlgButtonChecked(IDC_DS_CHECK_FGD) == BST_CHECKED ? 1 : 0;
 }
 
 // ---- opening

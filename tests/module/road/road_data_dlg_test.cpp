@@ -216,3 +216,26 @@ TEST_F(RoadDataDlgTest, PickingARoadTakesTheNearestCentreLineWithinTenUnits) {
     host_.db().variables().set(L"VIEWCTR", host::Point3d{5000, 5000, 0});  // no road in view
     EXPECT_NE(pick(pt(50, 1), L"人民路").find(L"\n你选择的不是道路中线!"), std::wstring::npos);
 }
+
+TEST_F(RoadDataDlgTest, TheRoadsAtBothEndsArePickedUntilEachIsARoad) {
+    const host::ObjectId id = addRoad(pt(0, 0), pt(100, 0), road_);
+    ROADPARAM start = road_, end = road_;
+    start.strRoadName = L"东环路";
+    end.strRoadName = L"西环路";
+    const host::ObjectId first = addRoad(pt(0, -50), pt(0, 50), start);
+    const host::ObjectId second = addRoad(pt(100, -50), pt(100, 50), end);
+    const host::ObjectId plain = host::testing::add(host_.db(), host::testing::line(pt(50, 20), pt(60, 20)));
+    host_.answers().answerEntity(plain);
+    host_.answers().answerEntity(first);
+    host_.answers().answerEntity(second);
+    run(id, [&](CRoadDataDlg& d) {
+        d.OnBnClickedButtonPickName();
+        ok(d);
+    });
+    EXPECT_EQ(dlg_->PickedNames(), L"东环路～西环路");
+    EXPECT_NE(host_.commandLineText().find(L"\n你选择的不是道路中线,请重新选择!"), std::wstring::npos);
+    const std::vector<std::wstring>& asked = host_.answers().askedPrompts();
+    ASSERT_GE(asked.size(), 3u);
+    EXPECT_EQ(std::vector<std::wstring>(asked.end() - 3, asked.end()),
+              (std::vector<std::wstring>{L"\n请选择起点处相交道路中线:", L"\n请选择起点处相交道路中线:", L"\n请选择终点处相交道路中线:"}));
+}

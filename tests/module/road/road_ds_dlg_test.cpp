@@ -10,6 +10,9 @@
 #include "addon/roadbase/road_base.h"
 #include "addon/velabase/dat.h"
 #include "addon/velacad/custom_param.h"
+#include "module/attributes/dlg_road_attr_depoly.h"
+#include "module/crossing/angle_set_dlg.h"
+#include "module/crossing/jck_data_set_dlg.h"
 #include "module/road/road_ds_dlg.h"
 #include "road_design_fixture.h"
 
@@ -340,4 +343,49 @@ TEST_F(RoadDsDlgTest, WithoutTheRoadAttributeFileThePaletteSaysSoAndOpensWithEmp
     EXPECT_EQ(host::testing::messageBoxTexts().front(), L"配置文件读取失败!");
     EXPECT_TRUE(entries(panel, IDC_DS_CMB_CLASS).empty());
     EXPECT_TRUE(entries(panel, IDC_DS_CMB_BOARD).empty());
+}
+
+TEST_F(RoadDsDlgTest, ModifyOpensTheCrossingTableOnTheStandardsFileOrTheCommonOneAndSettingsTheAngleRules) {
+    const std::filesystem::path standard = planbase::AddonRoot() / "standards" / "国家标准" / "参数配置" / "道路交叉口参数.ini";
+    const std::filesystem::path common = planbase::AddonRoot() / "config" / "jckdata.ss";
+    CRoadDsDlg& panel = open();
+    for (const std::filesystem::path& expected : {standard, common}) {
+        SCOPED_TRACE(expected.string());
+        std::wstring opened;
+        desktop().onNextModal([&](CWnd& w) {
+            auto* table = dynamic_cast<CJCKDataSetDlg*>(&w);
+            ASSERT_NE(table, nullptr);
+            opened = table->GetFilePath();
+            user::click(*table->dlgItem(IDCANCEL));
+        });
+        user::click(*panel.dlgItem(IDC_DS_BTN_MODIFY));
+        EXPECT_EQ(std::filesystem::path(fileutil::NativePath(opened)), expected);
+        std::filesystem::remove(expected);
+    }
+    answerMessageBox();
+    user::click(*panel.dlgItem(IDC_DS_BTN_MODIFY));
+    EXPECT_EQ(host::testing::messageBoxTexts(), (Texts{L"配置文件读取失败!"}));
+
+    bool angles = false;
+    desktop().onNextModal([&](CWnd& w) {
+        angles = dynamic_cast<CAngleSetDlg*>(&w) != nullptr;
+        w.sendMessage(WM_CLOSE);
+    });
+    user::click(*panel.dlgItem(IDC_DS_BTN_SETTINGS));
+    EXPECT_TRUE(angles);
+}
+
+TEST_F(RoadDsDlgTest, ExtendEditsTheRoadsAttributesInThePlainEdition) {
+    setEdition(L"云岫版");
+    CRoadDsDlg& panel = open();
+    EXPECT_EQ(handed(panel).vecAttrName.front(), L"道路编码") << "the standard's attributes with their defaults";
+    desktop().onNextModal([&](CWnd& w) {
+        auto* attributes = dynamic_cast<CDlgRoadAttrDepoly*>(&w);
+        ASSERT_NE(attributes, nullptr);
+        auto* grid = attributes->dlgItemAs<CListCtrl>(IDC_ROADATTR_LIST);
+        grid->setItemText(0, 3, L"DL-001");
+        user::click(*attributes->dlgItem(IDOK));
+    });
+    user::click(*panel.dlgItem(IDC_DS_BTN_EXTEND));
+    EXPECT_EQ(handed(panel).vecAttrValue.front(), L"DL-001");
 }
