@@ -160,9 +160,12 @@ bool CRoadDsDlg::OnInitDialog() {
 
     Push();
     if (!SwitchBoard()) {
+        // A stored board index outside 0 to 3: the palette does not open, and keeps nothing.
         messageBox(L"显示对话框失败!", {}, MB_ICONSTOP);
+        destroyWindow();
         return false;
     }
+    m_opened = true;
     LookUpRule();
     ShowPicture();
     m_bDrawFgd = JudgeDrawFgd();
@@ -435,10 +438,12 @@ void CRoadDsDlg::OnActivate(UINT state, CWnd* other, bool minimized) {
 }
 
 void CRoadDsDlg::OnDestroy() {
-    MappingData(1);
-    if (!drawingRoad()) m_record.nCrossType = RecordIndex(m_nCrossTypeAtOpen);
-    SetDataToDb(&m_record);
-    m_boards.SaveSection();
+    if (m_opened) {
+        MappingData(1);
+        if (!drawingRoad()) m_record.nCrossType = RecordIndex(m_nCrossTypeAtOpen);
+        SetDataToDb(&m_record);
+        m_boards.SaveSection();
+    }
     CRecordPanel<ROADPARAM>::OnDestroy();
     // A window that goes loses the focus with it, though the host tells it no more.
     AnswerClosing();

@@ -130,4 +130,5 @@ private:
     int m_bTwoFillet = 0;
     int m_bNoWidthRx = 0;
     int m_pushing = 0;
+    bool m_opened = false;  // the opening went through: closing keeps the record
 };

@@ -389,3 +389,15 @@ TEST_F(RoadDsDlgTest, ExtendEditsTheRoadsAttributesInThePlainEdition) {
     user::click(*panel.dlgItem(IDC_DS_BTN_EXTEND));
     EXPECT_EQ(handed(panel).vecAttrValue.front(), L"DL-001");
 }
+
+TEST_F(RoadDsDlgTest, AStoredBoardIndexOutsideTheFourLayoutsKeepsThePaletteClosed) {
+    ROADPARAM odd;
+    odd.nBoard = 7;
+    odd.strRoadName = L"旧路";
+    store(odd);
+    answerMessageBox();
+    CRoadDsDlg panel(&parent_);
+    EXPECT_FALSE(host::testing::createPanel(panel, &parent_));
+    EXPECT_EQ(host::testing::messageBoxTexts(), (Texts{L"显示对话框失败!"}));
+    EXPECT_EQ(storedRecord().nBoard, 7) << "the drawing's record as it was";
+}
