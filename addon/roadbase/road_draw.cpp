@@ -374,8 +374,7 @@ ObjectId addLinked(host::Database& db, host::Entity e, ObjectId centre) {
 }
 
 // Lists a line with a road, so that it goes when the road is drawn again.
-void listWith(host::Database& db, ObjectId centre, ObjectId line) {
-    (void)db;
+void listWith(ObjectId centre, ObjectId line) {
     std::vector<ObjectId> listed;
     ksGetIdFromDict_PLAN_TEST(centre, kLinesKey, listed);
     listed.push_back(line);
@@ -403,7 +402,7 @@ void cutExisting(host::Database& db, ObjectId id, const std::vector<std::pair<do
         const ObjectId added = db.addEntity(std::move(more));
         ksSetIdToDict_PLAN_TEST(added, kLinksKey, links);
         // The piece belongs to the other road: it goes when that road is drawn again.
-        if (!links.empty()) listWith(db, links.front(), added);
+        if (!links.empty()) listWith(links.front(), added);
     }
 }
 
@@ -441,7 +440,7 @@ DrawResult draw(const Points& path, const ROADPARAM& road, bool separators, Obje
         }
     for (auto& [corner, other] : plan.corners) {
         result.lines.push_back(addLinked(*db, std::move(corner), result.centre));
-        listWith(*db, other, result.lines.back());
+        listWith(other, result.lines.back());
     }
     for (const auto& [id, cuts] : plan.cutsOfExisting) cutExisting(*db, id, cuts);
     int n = 0;
