@@ -2,6 +2,8 @@
 // road drawn before, the radius basis, and input that cannot make a road.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "addon/roadbase/road_base.h"
@@ -121,4 +123,24 @@ TEST_F(RoadDrawTest, InputThatCannotMakeARoadDrawsNothingAndSaysWhy) {
     EXPECT_NE(drawn.problem.find(L"交叉口半径"), std::wstring::npos);
     EXPECT_EQ(host_.db().modelSpaceEntityCount(), before);
     EXPECT_EQ(shapesOn(host_.db(), roadbase::kKerbLayer).polylines, 2);
+}
+
+TEST_F(RoadDrawTest, WithTheAngleSwitchOnEachCornerTakesTheRadiusOfItsAngleAndTheCrossingIsMarked) {
+    CRoadYQJRadiuOpr::SetRadiuType(1);
+    ROADPARAM second = road(2);
+    second.bMarkCorner = 1;
+    // Across the first road at 60 degrees: two corners of 60, two of 120 degrees.
+    const double c = std::cos(host::kPi / 3), s = std::sin(host::kPi / 3);
+    ASSERT_TRUE(cross(second, {{100 - 100 * c, -100 * s, 0}, {100 + 100 * c, 100 * s, 0}}).problem.empty());
+    std::vector<double> radii = shapesOn(host_.db(), roadbase::kKerbLayer).arcRadii;
+    std::sort(radii.begin(), radii.end());
+    const double acute = CRoadYQJRadiuOpr::AdjustRadius(20, 60), obtuse = CRoadYQJRadiuOpr::AdjustRadius(20, 120);
+    EXPECT_DOUBLE_EQ(acute, 24) << "the shipped settings: two steps of 15 degrees from 75, 10% each";
+    EXPECT_EQ(radii, (std::vector<double>{std::min(acute, obtuse), std::min(acute, obtuse), std::max(acute, obtuse), std::max(acute, obtuse)}));
+    CRoadYQJRadiuOpr::SetRadiuType(0);
+    std::vector<std::wstring> marks;
+    host_.db().forEachEntity([&](const host::Entity& e) {
+        if (const auto* t = std::get_if<host::Text>(&e.geometry)) marks.push_back(t->value);
+    });
+    EXPECT_EQ(marks, (std::vector<std::wstring>{L"JD1"}));
 }
