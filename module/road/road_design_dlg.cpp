@@ -101,7 +101,7 @@ ON_CBN_SELCHANGE(IDC_ROAD_CMB_CORNERTYPE, &CRoadDesignDlg::OnSelchangeCornerType
 ON_CBN_SELCHANGE(IDC_ROAD_CMB_CROSSTYPE, &CRoadDesignDlg::OnSelchangeCrossType)
 END_MESSAGE_MAP()
 
-CRoadDesignDlg::CRoadDesignDlg(CWnd* parent) : CRecordPanel<ROADPARAM>(IDD_ROADDESIGN, parent, kSpec), m_form(*this, designClasses()) {}
+CRoadDesignDlg::CRoadDesignDlg(CWnd* parent) : CRecordPanel<ROADPARAM>(IDD_ROADDESIGN, parent, kSpec), m_form(*this, designClasses(), [this] { return FlashTotalWidth(); }) {}
 
 CRoadDesignDlg::~CRoadDesignDlg() {
     // The window goes while this is still the road design panel, so that its controls are taken
@@ -412,33 +412,6 @@ bool CRoadDesignDlg::UpDateDrawRedCtrl() {
 }
 
 // ---- the planner's actions
-
-void CRoadDesignDlg::OnWidthChanged(int edit) {
-    if (m_form.IsQuiet()) return;
-    if (!CRoadSectionForm::WaitsForMoreInput(dlgItemText(edit))) FlashTotalWidth();
-}
-
-void CRoadDesignDlg::OnRightWidthFocused(int edit) {
-    if (m_form.IsQuiet()) return;
-    if (m_form.MirrorTwin(edit)) FlashTotalWidth();
-}
-
-void CRoadDesignDlg::OnChangeRedWidth() {
-    if (m_form.IsQuiet()) return;
-    const std::wstring text = dlgItemText(IDC_ROAD_EDIT_REDWIDTH);
-    if (text.empty()) {
-        FlashTotalWidth();
-        return;
-    }
-    if (CRoadSectionForm::WaitsForMoreInput(text) || !updateData(true)) return;
-    if (!m_form.m_bDrawRed) return;
-    m_form.SplitRedWidthToSidewalks();
-    m_form.ShowSidewalks();
-}
-
-void CRoadDesignDlg::OnChangeRoadName() {
-    if (!m_form.IsQuiet()) updateData(true);
-}
 
 void CRoadDesignDlg::OnBnClickedRedOnly() {
     const int wanted = isDlgButtonChecked(IDC_ROAD_CHECK_REDONLY);

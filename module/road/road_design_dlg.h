@@ -69,16 +69,17 @@ protected:
     void InitData() override;
     void OnFrameHeightChanged(int groupId, int delta) override;
 
+    // The typing handlers are the form's (CRoadSectionForm), the same in both road dialogs.
     template <int Edit>
     void OnChangeWidth() {
-        OnWidthChanged(Edit);
+        m_form.OnWidthChanged(Edit);
     }
     template <int Edit>
     void OnSetFocusWidth() {
-        OnRightWidthFocused(Edit);
+        m_form.OnRightWidthFocused(Edit);
     }
-    void OnChangeRedWidth();
-    void OnChangeRoadName();
+    void OnChangeRedWidth() { m_form.OnChangeRedWidth(); }
+    void OnChangeRoadName() { m_form.OnChangeRoadName(); }
     void OnBnClickedRedOnly();
     void OnBnClickedLookUp();
     void OnBnClickedMarkCorner();
@@ -90,8 +91,6 @@ protected:
     void OnSelchangeCrossType();
 
 private:
-    void OnWidthChanged(int edit);
-    void OnRightWidthFocused(int edit);
     void AfterGradeChanged();
     void AfterBoardChanged();
     // The record as the panel shows it: its values, the total, the red-line-only state.

@@ -47,7 +47,7 @@ ON_CBN_SELCHANGE(IDC_ROAD_CMB_BOARD, &CRoadParamDlg::OnSelchangeBoard)
 END_MESSAGE_MAP()
 
 CRoadParamDlg::CRoadParamDlg(CWnd* parent)
-    : CRecordDialog<ROADPARAM>(IDD_ROADPARAM, parent, kSpec), m_form(*this, paramClasses()), m_pParentWnd(parent) {}
+    : CRecordDialog<ROADPARAM>(IDD_ROADPARAM, parent, kSpec), m_form(*this, paramClasses(), [this] { return FlashTotalWidth(); }), m_pParentWnd(parent) {}
 
 CRoadParamDlg::~CRoadParamDlg() {
     if (isWindow()) destroyWindow();
@@ -209,33 +209,6 @@ bool CRoadParamDlg::SwitchRedLineOnlyOff() {
 }
 
 // ---- the planner's actions
-
-void CRoadParamDlg::OnWidthChanged(int edit) {
-    if (m_form.IsQuiet()) return;
-    if (!CRoadSectionForm::WaitsForMoreInput(dlgItemText(edit))) FlashTotalWidth();
-}
-
-void CRoadParamDlg::OnRightWidthFocused(int edit) {
-    if (m_form.IsQuiet()) return;
-    if (m_form.MirrorTwin(edit)) FlashTotalWidth();
-}
-
-void CRoadParamDlg::OnChangeRedWidth() {
-    if (m_form.IsQuiet()) return;
-    const std::wstring text = dlgItemText(IDC_ROAD_EDIT_REDWIDTH);
-    if (text.empty()) {
-        FlashTotalWidth();
-        return;
-    }
-    if (CRoadSectionForm::WaitsForMoreInput(text) || !updateData(true)) return;
-    if (!m_form.m_bDrawRed) return;
-    m_form.SplitRedWidthToSidewalks();
-    m_form.ShowSidewalks();
-}
-
-void CRoadParamDlg::OnChangeRoadName() {
-    if (!m_form.IsQuiet()) updateData(true);
-}
 
 void CRoadParamDlg::OnBnClickedRedOnly() {
     const int on = isDlgButtonChecked(IDC_ROAD_CHECK_REDONLY) == BST_CHECKED;

@@ -44,16 +44,17 @@ public:
     bool FlashTotalWidth();
 
 protected:
+    // The typing handlers are the form's (CRoadSectionForm), the same in both road dialogs.
     template <int Edit>
     void OnChangeWidth() {
-        OnWidthChanged(Edit);
+        m_form.OnWidthChanged(Edit);
     }
     template <int Edit>
     void OnSetFocusWidth() {
-        OnRightWidthFocused(Edit);
+        m_form.OnRightWidthFocused(Edit);
     }
-    void OnChangeRedWidth();
-    void OnChangeRoadName();
+    void OnChangeRedWidth() { m_form.OnChangeRedWidth(); }
+    void OnChangeRoadName() { m_form.OnChangeRoadName(); }
     void OnBnClickedRedOnly();
     void OnBnClickedHelp();
     void OnSelchangeRoadType();
@@ -61,8 +62,6 @@ protected:
     void OnSelchangeBoard();
 
 private:
-    void OnWidthChanged(int edit);
-    void OnRightWidthFocused(int edit);
     void AfterGradeChanged();
     void AfterBoardChanged();
     // The record's road type, grade and board into the form and its lists. A road type the data file

@@ -30,7 +30,8 @@ bool within(int index, const std::vector<T>& list) {
 
 }  // namespace
 
-CRoadSectionForm::CRoadSectionForm(CDialog& dialog, RoadData::RoadClassList& classes) : m_dialog(dialog), m_classes(classes) {}
+CRoadSectionForm::CRoadSectionForm(CDialog& dialog, RoadData::RoadClassList& classes, std::function<bool()> flashTotalWidth)
+    : m_dialog(dialog), m_classes(classes), m_flashTotalWidth(std::move(flashTotalWidth)) {}
 
 void CRoadSectionForm::LoadDataFile() {
     RoadData::RoadClassList read;
@@ -206,6 +207,33 @@ bool CRoadSectionForm::MirrorTwin(int rightEdit) {
     if (twin == kTwins.end()) return false;
     SetText(twin->right, m_dialog.dlgItemText(twin->left));
     return true;
+}
+
+void CRoadSectionForm::OnWidthChanged(int edit) {
+    if (IsQuiet()) return;
+    if (!WaitsForMoreInput(m_dialog.dlgItemText(edit))) m_flashTotalWidth();
+}
+
+void CRoadSectionForm::OnRightWidthFocused(int edit) {
+    if (IsQuiet()) return;
+    if (MirrorTwin(edit)) m_flashTotalWidth();
+}
+
+void CRoadSectionForm::OnChangeRedWidth() {
+    if (IsQuiet()) return;
+    const std::wstring text = m_dialog.dlgItemText(IDC_ROAD_EDIT_REDWIDTH);
+    if (text.empty()) {
+        m_flashTotalWidth();
+        return;
+    }
+    if (WaitsForMoreInput(text) || !m_dialog.updateData(true)) return;
+    if (!m_bDrawRed) return;
+    SplitRedWidthToSidewalks();
+    ShowSidewalks();
+}
+
+void CRoadSectionForm::OnChangeRoadName() {
+    if (!IsQuiet()) m_dialog.updateData(true);
 }
 
 bool CRoadSectionForm::IsWidthEdit(int id) { return std::find(kWidthEdits.begin(), kWidthEdits.end(), id) != kWidthEdits.end(); }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,7 +33,9 @@ public:
     static const std::array<Twin, 4> kTwins;
 
     // classes: the module-wide list of road classes the dialog reads the road data file into.
-    CRoadSectionForm(CDialog& dialog, RoadData::RoadClassList& classes);
+    // flashTotalWidth: the dialog's own refresh after a width changed (takes the controls, shows the
+    // red-line width and whatever follows it in that dialog); false when a control holds no number.
+    CRoadSectionForm(CDialog& dialog, RoadData::RoadClassList& classes, std::function<bool()> flashTotalWidth);
 
     // ---- what the controls show
     int m_nTerm = 0;
@@ -92,6 +95,17 @@ public:
     // The sum of the four lane widths: below 0.0001 the road is a red line only.
     static double LaneWidths(const ROADPARAM& record);
 
+    // ---- the planner's typing, the same in every dialog with this form (their message maps forward)
+    // A width typed: the red-line width follows, unless the number is still being typed.
+    void OnWidthChanged(int edit);
+    // The focus entered a right-hand width: it takes its twin's text, and the total follows.
+    void OnRightWidthFocused(int edit);
+    // A red-line width typed: with red line only on, each sidewalk takes half of it; emptied, the
+    // nine widths give it again.
+    void OnChangeRedWidth();
+    // The name is taken as typed, so that a getter called meanwhile hands it on.
+    void OnChangeRoadName();
+
     // A right-hand edit takes its twin's text; false for any other control.
     bool MirrorTwin(int rightEdit);
     // A number being typed that ends with "." waits for more input.
@@ -120,6 +134,7 @@ public:
 private:
     CDialog& m_dialog;
     RoadData::RoadClassList& m_classes;
+    std::function<bool()> m_flashTotalWidth;
     int m_quiet = 0;
 };
 

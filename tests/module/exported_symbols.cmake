@@ -13,7 +13,7 @@ set(required
   "typeinfo for CAngleSetDlg" "CAngleSetDlg::CAngleSetDlg(host::ui::Window*)"
   "typeinfo for CDlgRoadAttrDepoly" "CDlgRoadAttrDepoly::CDlgRoadAttrDepoly(host::ui::Window*)"
   "typeinfo for CRoadBoard" "typeinfo for CRoadBkOneDlg" "typeinfo for CRoadBkSecondDlg" "typeinfo for CRoadBkThreeDlg"
-  "typeinfo for CRoadBkFourDlg" "CRoadBoardSet::Switch(int)"
+  "typeinfo for CRoadBkFourDlg" "CRoadBoardSet::Switch(int, bool)"
   "typeinfo for CInputRedWidthDlg" "typeinfo for CRoadHdmDescDlg"
   "typeinfo for CBellMouthedDesignDlg" "typeinfo for CHarborDesignDlg" "typeinfo for CRoadAroundDlg"
   "typeinfo for CDimRoadHeightDlg" "typeinfo for CRoadTransect" "CRoadTransect::GetRoadTransectParam(ROADTRANSECTPARAM3*, ROADPARAM*)"
@@ -21,7 +21,9 @@ set(required
   "typeinfo for CTurnAroundDesignDlg" "CTurnAroundDesignDlg::CTurnAroundDesignDlg(host::ui::Window*)"
   "CTurnAroundDesignDlg::SetDataToDb(TURNAROUNDPARAM*)"
   "typeinfo for CRoadDesignDlg" "CRoadDesignDlg::CRoadDesignDlg(host::ui::Window*)" "CRoadDesignDlg::GetRoadParam(ROADPARAM*)"
-  "typeinfo for CRoadParamDlg" "CRoadParamDlg::CRoadParamDlg(host::ui::Window*)" "CRoadParamDlg::GetRoadParam(ROADPARAM*)")
+  "typeinfo for CRoadParamDlg" "CRoadParamDlg::CRoadParamDlg(host::ui::Window*)" "CRoadParamDlg::GetRoadParam(ROADPARAM*)"
+  "typeinfo for CRoadDsDlg" "CRoadDsDlg::CRoadDsDlg(host::ui::Window*)" "CRoadDsDlg::GetRoadParam(ROADPARAM*)" "CRoadDsDlg::IsDrawFgd()"
+  "typeinfo for CRoadDataDlg" "CRoadDataDlg::CRoadDataDlg(host::ui::Window*)" "CRoadDataDlg::OnlyRepairData()")
 foreach(symbol ${required})
   string(FIND "${listing}" "${symbol}" at)
   if(at EQUAL -1)
@@ -30,7 +32,7 @@ foreach(symbol ${required})
 endforeach()
 
 # The module's own namespaces and the classes only its dialogs use.
-set(internal "(^| for )(records|roadtables|RoadData|host|roaddesignui)::|(^| for )(CSHListCtrl|CTitleTip2|CDocData|CModuleResourceOverride)([:<]|$)")
+set(internal "(^| for )(records|roadtables|RoadData|host|roaddesignui|roadpalette)::|(^| for )(CSHListCtrl|CTitleTip2|CDocData|CModuleResourceOverride)([:<]|$)")
 set(leaked "")
 foreach(line ${lines})
   string(REGEX REPLACE "^[0-9a-f]+ [A-Za-z] " "" symbol "${line}")

@@ -119,9 +119,9 @@ void crossingAngle(Application& app) {
     for (const wchar_t* key : {L"小于90度", L"大于90度"}) out << "  " << ToUtf8(key) << " = " << ToUtf8(ini.GetValue(L"config", key)) << "\n";
 }
 
-// Asks for a road ("请选择道路:", any of its lines) until one is picked: its centre line and record.
-// False when the planner ends the prompt.
-bool pickRoad(host::ObjectId& road, ROADPARAM& record) {
+}  // namespace
+
+bool PickRoad(host::ObjectId& road, ROADPARAM& record) {
     for (;;) {
         ads_name picked{};
         ads_point at{};
@@ -139,12 +139,14 @@ bool pickRoad(host::ObjectId& road, ROADPARAM& record) {
     }
 }
 
+namespace {
+
 // ROADATTR: the extended attributes of a road picked in the drawing; after OK the road's record takes
 // the three lists and is written back to its centre line.
 void roadAttributes(Application& app) {
     host::ObjectId road;
     ROADPARAM record;
-    if (!pickRoad(road, record)) return;
+    if (!PickRoad(road, record)) return;
     CDlgRoadAttrDepoly dlg(acedGetAcadFrame());
     dlg.SetAttrData(record.vecAttrName, record.vecAttrDesc, record.vecAttrValue);
     if (dlg.DoModal() != IDOK) {
@@ -229,7 +231,7 @@ void roadDesign(Application& app) {
 void roadParameters(Application& app) {
     host::ObjectId road;
     ROADPARAM record;
-    if (!pickRoad(road, record)) return;
+    if (!PickRoad(road, record)) return;
     CRoadParamDlg dlg(acedGetAcadFrame());
     dlg.SetRoadParam(&record);
     if (dlg.DoModal() != IDOK) {
@@ -257,6 +259,7 @@ std::span<const Command> Commands() {
         };
         for (Command& facility : FacilityCommands()) all.push_back(std::move(facility));
         for (Command& transect : TransectCommands()) all.push_back(std::move(transect));
+        for (Command& palette : RoadPaletteCommands()) all.push_back(std::move(palette));
         return all;
     }();
     return commands;

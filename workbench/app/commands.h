@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "addon/records/road_param.h"
+#include "host/db/object_id.h"
+
 namespace roadui {
 
 class Application;
@@ -26,5 +29,11 @@ std::span<const Command> Commands();
 std::vector<Command> FacilityCommands();
 // The cross-section command (transect_commands.cpp).
 std::vector<Command> TransectCommands();
+// The road drawing palette's and the road data dialog's commands (road_palette_commands.cpp).
+std::vector<Command> RoadPaletteCommands();
+
+// Asks for a road ("请选择道路:", any of its lines) until one is picked: its centre line and record.
+// False when the planner ends the prompt.
+bool PickRoad(host::ObjectId& road, ROADPARAM& record);
 
 }  // namespace roadui

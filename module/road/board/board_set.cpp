@@ -25,7 +25,7 @@ CRoadBoard* CRoadBoardSet::Board(int boardIndex) const {
     return boardIndex >= 0 && boardIndex < 4 ? m_boards[static_cast<std::size_t>(boardIndex)].get() : nullptr;
 }
 
-bool CRoadBoardSet::Switch(int boardIndex) {
+bool CRoadBoardSet::Switch(int boardIndex, bool fillSectionList) {
     for (auto& board : m_boards)
         if (!board || !board->isWindow()) return false;
     for (auto& board : m_boards)
@@ -35,7 +35,7 @@ bool CRoadBoardSet::Switch(int boardIndex) {
     if (boardIndex < 0 || boardIndex > 3) return false;
     m_current = boardIndex;
     Current()->showWindow(SW_SHOW);
-    Current()->InitSectionList();
+    if (fillSectionList) Current()->InitSectionList();
     return true;
 }
 

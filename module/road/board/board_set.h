@@ -22,9 +22,9 @@ public:
     // Makes the four, one to four, under frame with the module's resources current, each hidden.
     bool Create(CWnd* frame);
     // Shows the board of index 0 to 3: the board being left first sets every layout's DEFAULT by its
-    // red-line width, then the new one fills its section list. False, with nothing shown, when a
-    // board is missing or the index is outside 0 to 3.
-    bool Switch(int boardIndex);
+    // red-line width, then the new one fills its section list (unless the host already showed a road
+    // on it). False, with nothing shown, when a board is missing or the index is outside 0 to 3.
+    bool Switch(int boardIndex, bool fillSectionList = true);
     int CurrentIndex() const { return m_current; }
     CRoadBoard* Current() const { return m_current < 0 ? nullptr : m_boards[static_cast<std::size_t>(m_current)].get(); }
     CRoadBoard* Board(int boardIndex) const;
