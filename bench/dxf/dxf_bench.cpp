@@ -54,12 +54,21 @@ double cpuSeconds() {
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// The kernel's share of it: mapping, page faults, reading and writing the file.
+double kernelSeconds() {
+    rusage u;
+    ::getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_stime.tv_sec) + static_cast<double>(u.ru_stime.tv_usec) / 1e6;
+}
+
 // Times one step both ways.
 struct Stopwatch {
     Clock::time_point wall = Clock::now();
     double cpu = cpuSeconds();
+    double kernel = kernelSeconds();
     double wallSeconds() const { return secondsSince(wall); }
     double cpuSecondsSince() const { return cpuSeconds() - cpu; }
+    double kernelSecondsSince() const { return kernelSeconds() - kernel; }
 };
 
 // Peak resident memory of this process so far, in bytes.
@@ -144,8 +153,8 @@ void measureFloor(const fs::path& file) {
         codes += code;
         ++tags;
     }
-    std::printf("seconds=%.6f wall=%.6f peak=%lld tags=%zu check=%lld\n", watch.cpuSecondsSince(), watch.wallSeconds(),
-                peakMemory(), tags, codes);
+    std::printf("seconds=%.6f wall=%.6f kernel=%.6f peak=%lld tags=%zu check=%lld\n", watch.cpuSecondsSince(),
+                watch.wallSeconds(), watch.kernelSecondsSince(), peakMemory(), tags, codes);
 }
 
 class Counter : public DL_CreationAdapter {
@@ -190,7 +199,7 @@ void measureHost(const fs::path& file, const fs::path& out) {
     const long long before = peakMemory();
     Stopwatch watch;
     dxf::ReadResult r = dxf::readDrawing(file);
-    const double load = watch.cpuSecondsSince(), loadWall = watch.wallSeconds();
+    const double load = watch.cpuSecondsSince(), loadWall = watch.wallSeconds(), loadKernel = watch.kernelSecondsSince();
     const long long loadedPeak = peakMemory();
     if (!r) {
         std::printf("error=%s\n", r.error.c_str());
@@ -202,7 +211,8 @@ void measureHost(const fs::path& file, const fs::path& out) {
     // The spatial index is measured and packed at the first window query, not while reading.
     watch = Stopwatch();
     const std::size_t found = db.entitiesCrossingWindow(Box2d{0, 0, 100, 100}).size();
-    const double firstQuery = watch.cpuSecondsSince(), firstQueryWall = watch.wallSeconds();
+    const double firstQuery = watch.cpuSecondsSince(), firstQueryWall = watch.wallSeconds(),
+                 firstQueryKernel = watch.kernelSecondsSince();
     const long long queriedPeak = peakMemory();
 
     watch = Stopwatch();
@@ -213,7 +223,8 @@ void measureHost(const fs::path& file, const fs::path& out) {
 
     watch = Stopwatch();
     const dxf::SaveResult saved = dxf::saveDrawing(db, out);
-    const double saveUnchanged = watch.cpuSecondsSince(), saveUnchangedWall = watch.wallSeconds();
+    const double saveUnchanged = watch.cpuSecondsSince(), saveUnchangedWall = watch.wallSeconds(),
+                 saveUnchangedKernel = watch.kernelSecondsSince();
 
     // One entity moved: every object is checked against what was read, the moved one written anew.
     ObjectId first;
@@ -223,13 +234,16 @@ void measureHost(const fs::path& file, const fs::path& out) {
     if (auto w = db.openEntity(first)) w->color = 1;
     watch = Stopwatch();
     const dxf::SaveResult savedEdit = dxf::saveDrawing(db, out);
-    const double saveEdited = watch.cpuSecondsSince(), saveEditedWall = watch.wallSeconds();
+    const double saveEdited = watch.cpuSecondsSince(), saveEditedWall = watch.wallSeconds(),
+                 saveEditedKernel = watch.kernelSecondsSince();
 
     std::printf("seconds=%.6f wall=%.6f peak=%lld base=%lld entities=%zu write_unchanged=%.6f same=%d save_unchanged=%.6f "
                 "save_unchanged_wall=%.6f save_edited=%.6f save_edited_wall=%.6f saved=%d first_query=%.6f found=%zu "
-                "queried_peak=%lld first_query_wall=%.6f\n",
+                "queried_peak=%lld first_query_wall=%.6f kernel=%.6f first_query_kernel=%.6f save_unchanged_kernel=%.6f "
+                "save_edited_kernel=%.6f\n",
                 load, loadWall, loadedPeak, before, count, writeUnchanged, same ? 1 : 0, saveUnchanged, saveUnchangedWall,
-                saveEdited, saveEditedWall, saved && savedEdit ? 1 : 0, firstQuery, found, queriedPeak, firstQueryWall);
+                saveEdited, saveEditedWall, saved && savedEdit ? 1 : 0, firstQuery, found, queriedPeak, firstQueryWall,
+                loadKernel, firstQueryKernel, saveUnchangedKernel, saveEditedKernel);
 }
 
 // The drawing built in memory and saved as a new file.
@@ -245,7 +259,7 @@ void measureNew(int entities, const fs::path& file) {
         std::printf("error=%s\n", saved.error.c_str());
         return;
     }
-    std::printf("seconds=%.6f wall=%.6f\n", watch.cpuSecondsSince(), watch.wallSeconds());
+    std::printf("seconds=%.6f wall=%.6f kernel=%.6f\n", watch.cpuSecondsSince(), watch.wallSeconds(), watch.kernelSecondsSince());
 }
 
 // The drawing's own share: the entities of the drawing added to a fresh database, parsing left out.
@@ -262,7 +276,7 @@ void measureDatabase(int entities) {
     db.reserve(all.size());
     db.addStandardObjects();
     for (Entity& e : all) db.addEntity(std::move(e));
-    std::printf("seconds=%.6f wall=%.6f\n", watch.cpuSecondsSince(), watch.wallSeconds());
+    std::printf("seconds=%.6f wall=%.6f kernel=%.6f\n", watch.cpuSecondsSince(), watch.wallSeconds(), watch.kernelSecondsSince());
 }
 
 // ---- the driver ---------------------------------------------------------------------------------
@@ -356,10 +370,10 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     const std::string self = fs::canonical("/proc/self/exe").string();
 
-    // One table: each step's processor time and wall clock (best run), its ratio to the floor's processor
-    // time, and the peak memory of its process against the file's size.
-    std::printf("| entities | file MB | step | processor s | wall s | / floor | peak MB | peak / file |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    // One table: each step's processor time, the kernel's share of it and the wall clock (best run), its
+    // ratio to the floor's processor time, and the peak memory of its process against the file's size.
+    std::printf("| entities | file MB | step | processor s | of it kernel s | wall s | / floor | peak MB | peak / file |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (int n : sizes) {
         const fs::path file = dir / ("bench_" + std::to_string(n) + ".dxf");
         const fs::path out = dir / ("saved_" + std::to_string(n) + ".dxf");
@@ -390,20 +404,25 @@ int main(int argc, char** argv) {
             return 1;
         }
         const double tFloor = num(floor, "seconds");
-        auto row = [&](const char* step, double cpu, double wall, double peak) {
-            std::printf("| %d | %.1f | %s | %.3f | %.3f | %.2fx | ", n, mb, step, cpu, wall, cpu / tFloor);
+        auto row = [&](const char* step, double cpu, double kernel, double wall, double peak) {
+            std::printf("| %d | %.1f | %s | %.3f | ", n, mb, step, cpu);
+            if (kernel >= 0) std::printf("%.3f | ", kernel);
+            else std::printf("- | ");
+            std::printf("%.3f | %.2fx | ", wall, cpu / tFloor);
             if (peak > 0) std::printf("%.0f | %.2f |\n", peak / 1e6, peak / 1e6 / mb);
             else std::printf("- | - |\n");
         };
-        row("floor (pairs only)", tFloor, num(floor, "wall"), num(floor, "peak"));
-        row("load", num(host, "seconds"), num(host, "wall"), num(host, "peak"));
-        row("first window query", num(host, "first_query"), num(host, "first_query_wall"), num(host, "queried_peak"));
-        row("save unchanged", num(host, "save_unchanged"), num(host, "save_unchanged_wall"), 0);
-        row("save, one entity changed", num(host, "save_edited"), num(host, "save_edited_wall"), 0);
-        row("save, built in memory", saveNew, num(created.run, "wall"), 0);
-        row("database alone (no parsing)", num(database, "seconds"), num(database, "wall"), 0);
-        row("dxflib read", num(lib, "seconds"), num(lib, "wall"), num(lib, "peak"));
-        if (ezBest.run.contains("seconds")) row("ezdxf read", num(ezBest.run, "seconds"), num(ezBest.run, "wall"), num(ezBest.run, "peak"));
+        row("floor (pairs only)", tFloor, num(floor, "kernel"), num(floor, "wall"), num(floor, "peak"));
+        row("load", num(host, "seconds"), num(host, "kernel"), num(host, "wall"), num(host, "peak"));
+        row("first window query", num(host, "first_query"), num(host, "first_query_kernel"), num(host, "first_query_wall"),
+            num(host, "queried_peak"));
+        row("save unchanged", num(host, "save_unchanged"), num(host, "save_unchanged_kernel"), num(host, "save_unchanged_wall"), 0);
+        row("save, one entity changed", num(host, "save_edited"), num(host, "save_edited_kernel"), num(host, "save_edited_wall"), 0);
+        row("save, built in memory", saveNew, num(created.run, "kernel"), num(created.run, "wall"), 0);
+        row("database alone (no parsing)", num(database, "seconds"), num(database, "kernel"), num(database, "wall"), 0);
+        row("dxflib read", num(lib, "seconds"), -1, num(lib, "wall"), num(lib, "peak"));
+        if (ezBest.run.contains("seconds"))
+            row("ezdxf read", num(ezBest.run, "seconds"), -1, num(ezBest.run, "wall"), num(ezBest.run, "peak"));
         std::printf("<!-- %d: unchanged round trip byte-identical: %s; dxflib saw %s entities, ezdxf %s -->\n", n,
                     num(host, "same") == 1 ? "yes" : "no", lib.contains("entities") ? lib.at("entities").c_str() : "?",
                     ezBest.run.contains("entities") ? ezBest.run.at("entities").c_str() : "-");
