@@ -11,6 +11,7 @@
 #include "addon/fileutil/files.h"
 #include "addon/planbase/planbase.h"
 #include "addon/roadbase/road_base.h"
+#include "addon/roadbase/road_path.h"
 #include "addon/strutil/strutil.h"
 #include "host/db/documents.h"
 
@@ -21,6 +22,7 @@ namespace {
 using host::ObjectId;
 using host::Point3d;
 using Points = std::vector<Point3d>;
+using Pieces = std::vector<Path>;
 
 constexpr double kEps = 1e-9;
 constexpr double kMinWidth = 0.001;
@@ -43,83 +45,6 @@ Vec unit(const Vec& v) { return (1 / norm(v)) * v; }
 Vec leftNormal(const Vec& u) { return {-u.y, u.x}; }
 double sign(double v) { return v < 0 ? -1 : 1; }
 
-// ---- polylines by arc length ---------------------------------------------------------------------
-
-double lengthOf(const Points& p) {
-    double l = 0;
-    for (std::size_t i = 1; i < p.size(); ++i) l += norm(p[i] - p[i - 1]);
-    return l;
-}
-
-// The arc length of the point of the polyline nearest q.
-double stationOf(const Points& p, const Point3d& q) {
-    double best = 1e300, station = 0, run = 0;
-    for (std::size_t i = 1; i < p.size(); ++i) {
-        const Vec d = p[i] - p[i - 1];
-        const double len = norm(d);
-        const double t = len < kEps ? 0 : std::clamp(dot(q - p[i - 1], d) / (len * len), 0.0, 1.0);
-        const double dist = norm(q - (p[i - 1] + t * d));
-        if (dist < best) best = dist, station = run + t * len;
-        run += len;
-    }
-    return station;
-}
-
-Point3d pointAt(const Points& p, double station) {
-    double run = 0;
-    for (std::size_t i = 1; i < p.size(); ++i) {
-        const double len = norm(p[i] - p[i - 1]);
-        if (station <= run + len || i + 1 == p.size()) return p[i - 1] + ((len < kEps ? 0 : (station - run) / len) * (p[i] - p[i - 1]));
-        run += len;
-    }
-    return p.back();
-}
-
-Points piece(const Points& p, double from, double to) {
-    Points out{pointAt(p, from)};
-    double run = 0;
-    for (std::size_t i = 1; i < p.size(); ++i) {
-        run += norm(p[i] - p[i - 1]);
-        if (run > from + kEps && run < to - kEps) out.push_back(p[i]);
-    }
-    out.push_back(pointAt(p, to));
-    return out;
-}
-
-// What is left of the polyline outside the cuts (intervals of arc length).
-std::vector<Points> outsideCuts(const Points& p, std::vector<std::pair<double, double>> cuts) {
-    std::sort(cuts.begin(), cuts.end());
-    std::vector<Points> pieces;
-    double at = 0;
-    const double total = lengthOf(p);
-    for (auto [a, b] : cuts) {
-        if (a > at + kMinWidth) pieces.push_back(piece(p, at, std::min(a, total)));
-        at = std::max(at, b);
-    }
-    if (total > at + kMinWidth) pieces.push_back(piece(p, at, total));
-    return pieces;
-}
-
-std::optional<Points> pointsOf(const host::Entity& e) {
-    if (const auto* l = std::get_if<host::Line>(&e.geometry)) return Points{l->start, l->end};
-    if (const auto* pl = std::get_if<host::Polyline>(&e.geometry)) {
-        Points p;
-        for (const auto& v : pl->vertices) {
-            if (std::fabs(v.bulge) > kEps) return std::nullopt;  // arcs are not cut here
-            p.push_back(v.point);
-        }
-        if (pl->closed && !p.empty()) p.push_back(p.front());
-        return p;
-    }
-    return std::nullopt;
-}
-
-host::Geometry polylineOf(const Points& p) {
-    host::Polyline pl;
-    for (const Point3d& at : p) pl.vertices.push_back({at, 0, 0, 0});
-    return pl;
-}
-
 // ---- the lines of a road -------------------------------------------------------------------------
 
 enum class Kind { Red, Kerb, Separator };
@@ -128,13 +53,13 @@ struct RoadLine {
     Kind kind;
     int side;       // +1 left, -1 right
     double offset;  // from the centre line, positive to the left
-    Points points;
-    std::vector<std::pair<double, double>> cuts;
+    Path points;
+    Cuts cuts;
 };
 
 struct RoadShape {
     ROADPARAM road;
-    Points centre;
+    Path centre;
     std::vector<RoadLine> lines;
 };
 
@@ -143,14 +68,14 @@ double kerbOn(const ROADPARAM& r, int side) { return side > 0 ? LeftKerbOffset(r
 double redOn(const ROADPARAM& r, int side) { return side > 0 ? LeftRedOffset(r) : RightRedOffset(r); }
 bool hasKerbs(const ROADPARAM& r) { return r.nDrawMode != 0; }
 
-RoadShape shapeOf(const Points& path, const ROADPARAM& r, bool separators) {
-    RoadShape s{r, OffsetRoadPath(path, 0), {}};
+RoadShape shapeOf(const Path& path, const ROADPARAM& r, bool separators) {
+    RoadShape s{r, OffsetPath(path, 0), {}};
     const bool redAtNoWalk = IsDrawNoWidthRx() != 0;
     for (int side : {+1, -1}) {
         if (!hasKerbs(r) || walkOn(r, side) >= kMinWidth || redAtNoWalk)
-            s.lines.push_back({Kind::Red, side, side * redOn(r, side), OffsetRoadPath(path, side * redOn(r, side)), {}});
+            s.lines.push_back({Kind::Red, side, side * redOn(r, side), OffsetPath(path, side * redOn(r, side)), {}});
         if (hasKerbs(r) && kerbOn(r, side) >= kMinWidth)
-            s.lines.push_back({Kind::Kerb, side, side * kerbOn(r, side), OffsetRoadPath(path, side * kerbOn(r, side)), {}});
+            s.lines.push_back({Kind::Kerb, side, side * kerbOn(r, side), OffsetPath(path, side * kerbOn(r, side)), {}});
     }
     if (separators && hasKerbs(r)) {
         std::vector<double> edges;
@@ -158,9 +83,30 @@ RoadShape shapeOf(const Points& path, const ROADPARAM& r, bool separators) {
         if (r.dLeftSep >= kMinWidth) edges.insert(edges.end(), {r.dMidSep / 2 + r.dLeftMotor, r.dMidSep / 2 + r.dLeftMotor + r.dLeftSep});
         if (r.dRightSep >= kMinWidth)
             edges.insert(edges.end(), {-(r.dMidSep / 2 + r.dRightMotor), -(r.dMidSep / 2 + r.dRightMotor + r.dRightSep)});
-        for (double e : edges) s.lines.push_back({Kind::Separator, e > 0 ? 1 : -1, e, OffsetRoadPath(path, e), {}});
+        for (double e : edges) s.lines.push_back({Kind::Separator, e > 0 ? 1 : -1, e, OffsetPath(path, e), {}});
     }
     return s;
+}
+
+// Corner treatments (nCornerType) whose centre line turns in an arc at a bend: "…中圆" and "…中尖圆".
+constexpr bool kCentreArc[] = {false, false, true, true, true, true, false, false, false, false, false, false, true, true};
+
+// The centre line: the legs as picked, joined at each bend by an arc when the corner treatment rounds
+// the centre line. dTurnRadius is the centre line's radius, or the inner kerb's or red line's, by
+// nTurnRadiusType; every line of the road follows the arc concentrically, so the inner red line
+// must keep a radius.
+Path centreLineOf(const Points& points, const ROADPARAM& r, std::wstring& problem) {
+    if (r.nCornerType >= std::size(kCentreArc) || !kCentreArc[r.nCornerType] || r.dTurnRadius < kMinWidth) return StraightPath(points);
+    auto centreRadius = [&](int inner) {
+        return r.nTurnRadiusType == 1 ? r.dTurnRadius + kerbOn(r, inner) : r.nTurnRadiusType == 2 ? r.dTurnRadius + redOn(r, inner) : r.dTurnRadius;
+    };
+    Path path = FilletPath(points, centreRadius(+1), centreRadius(-1), problem);
+    for (std::size_t i = 0; problem.empty() && i + 1 < path.size(); ++i) {
+        const int inner = path[i].bulge > 0 ? +1 : -1;
+        if (IsArc(path, i) && centreRadius(inner) < redOn(r, inner) + kMinWidth)
+            problem = L"转角半径" + strutil::StrTrim0(strutil::FormatFixed(r.dTurnRadius, 3)) + L"小于道路的半宽";
+    }
+    return problem.empty() ? path : Path{};
 }
 
 // ---- crossings -----------------------------------------------------------------------------------
@@ -171,7 +117,7 @@ struct ExistingLine {
     Kind kind;
     int side;
     double offset;  // from the other road's centre line at the crossing
-    Points points;
+    Path points;
 };
 
 struct Crossing {
@@ -186,7 +132,7 @@ struct Crossing {
 struct Plan {
     // Arcs and chamfers with the other road of their crossing: linked to the new road, listed with both.
     std::vector<std::pair<host::Entity, ObjectId>> corners;
-    std::map<ObjectId, std::vector<std::pair<double, double>>> cutsOfExisting;
+    std::map<ObjectId, Cuts> cutsOfExisting;
     std::vector<Point3d> marks;
 };
 
@@ -286,11 +232,11 @@ std::wstring treat(Crossing& c, RoadShape& road, Plan& plan) {
     for (RoadLine& line : road.lines) {
         const auto& ends = line.kind == Kind::Red || !kerbs ? redA : kerbA;
         if (line.kind == Kind::Red || line.kind == Kind::Kerb) {
-            double s1 = stationOf(line.points, ends.at({line.side, +1})), s2 = stationOf(line.points, ends.at({line.side, -1}));
+            double s1 = StationOf(line.points, ends.at({line.side, +1})), s2 = StationOf(line.points, ends.at({line.side, -1}));
             line.cuts.emplace_back(std::min(s1, s2), std::max(s1, s2));
         } else {
-            const double s1 = stationOf(line.points, meet(c, line.offset, kerbs ? kerbOn(b, +1) : redOn(b, +1)));
-            const double s2 = stationOf(line.points, meet(c, line.offset, kerbs ? -kerbOn(b, -1) : -redOn(b, -1)));
+            const double s1 = StationOf(line.points, meet(c, line.offset, kerbs ? kerbOn(b, +1) : redOn(b, +1)));
+            const double s2 = StationOf(line.points, meet(c, line.offset, kerbs ? -kerbOn(b, -1) : -redOn(b, -1)));
             line.cuts.emplace_back(std::min(s1, s2), std::max(s1, s2));
         }
     }
@@ -298,11 +244,11 @@ std::wstring treat(Crossing& c, RoadShape& road, Plan& plan) {
         const auto& ends = line.kind == Kind::Red || !kerbs ? redB : kerbB;
         double s1, s2;
         if (line.kind == Kind::Separator) {
-            s1 = stationOf(line.points, meet(c, kerbs ? kerbOn(a, +1) : redOn(a, +1), line.offset));
-            s2 = stationOf(line.points, meet(c, kerbs ? -kerbOn(a, -1) : -redOn(a, -1), line.offset));
+            s1 = StationOf(line.points, meet(c, kerbs ? kerbOn(a, +1) : redOn(a, +1), line.offset));
+            s2 = StationOf(line.points, meet(c, kerbs ? -kerbOn(a, -1) : -redOn(a, -1), line.offset));
         } else {
-            s1 = stationOf(line.points, ends.at({+1, line.side}));
-            s2 = stationOf(line.points, ends.at({-1, line.side}));
+            s1 = StationOf(line.points, ends.at({+1, line.side}));
+            s2 = StationOf(line.points, ends.at({-1, line.side}));
         }
         plan.cutsOfExisting[line.id].emplace_back(std::min(s1, s2), std::max(s1, s2));
     }
@@ -310,28 +256,56 @@ std::wstring treat(Crossing& c, RoadShape& road, Plan& plan) {
     return {};
 }
 
-// The other roads' centre lines that the new centre line crosses, with their lines about the crossing.
-std::vector<Crossing> crossingsOf(const host::Database& db, const RoadShape& road, ObjectId self) {
-    std::vector<Crossing> found;
-    const Points& p = road.centre;
+// The points along one segment of a path: its ends, or enough of an arc to see what it meets.
+Points samplesOf(const Path& p, std::size_t segment) {
+    if (!IsArc(p, segment)) return {p[segment].point, p[segment + 1].point};
+    const Path one{p[segment], {p[segment + 1].point, 0}};
+    const double len = PathLength(one);
+    Points out;
+    for (int k = 0; k <= 32; ++k) out.push_back(PointAt(one, len * k / 32));
+    return out;
+}
+
+bool meets(const Points& a, const Points& b) {
+    for (std::size_t i = 1; i < a.size(); ++i)
+        for (std::size_t j = 1; j < b.size(); ++j) {
+            const Vec d1 = a[i] - a[i - 1], d2 = b[j] - b[j - 1], w = b[j - 1] - a[i - 1];
+            const double den = cross(d1, d2);
+            if (std::fabs(den) < kEps) continue;
+            const double s = cross(w, d2) / den, t = cross(w, d1) / den;
+            if (s >= 0 && s <= 1 && t >= 0 && t <= 1) return true;
+        }
+    return false;
+}
+
+// The other roads' centre lines that the new centre line crosses, with their lines about the
+// crossing. Roads cross on straight legs: a crossing on an arc of either road is refused.
+std::wstring crossingsOf(const host::Database& db, const RoadShape& road, ObjectId self, std::vector<Crossing>& found) {
+    const Path& p = road.centre;
     for (ObjectId id : db.entitiesWithXData(GetRoadZxFilterAppName())) {
         if (id == self) continue;
         const host::Entity* e = db.entity(id);
         ROADPARAM other;
-        const std::optional<Points> q = e ? pointsOf(*e) : std::nullopt;
+        const std::optional<Path> q = e ? PathOf(*e) : std::nullopt;
         if (!q || q->size() < 2 || !vela_dl_Get_Xdata(id, other)) continue;
         for (std::size_t i = 1; i < p.size(); ++i)
             for (std::size_t j = 1; j < q->size(); ++j) {
-                const Vec d1 = p[i] - p[i - 1], d2 = (*q)[j] - (*q)[j - 1];
+                if (IsArc(p, i - 1) || IsArc(*q, j - 1)) {
+                    if (meets(samplesOf(p, i - 1), samplesOf(*q, j - 1)))
+                        return L"交叉口位于道路的曲线段上(道路只在直线段上相交)";
+                    continue;
+                }
+                const Point3d p0 = p[i - 1].point, q0 = (*q)[j - 1].point;
+                const Vec d1 = p[i].point - p0, d2 = (*q)[j].point - q0;
                 const double l1 = norm(d1), l2 = norm(d2);
                 if (l1 < kEps || l2 < kEps) continue;
                 const double den = cross(d1, d2);
                 if (std::fabs(den) < kMinSine * l1 * l2) continue;
-                const Vec w = (*q)[j - 1] - p[i - 1];
+                const Vec w = q0 - p0;
                 const double s = cross(w, d2) / den, t = cross(w, d1) / den;
                 if (s <= kEps || s >= 1 - kEps || t <= kEps || t >= 1 - kEps) continue;
                 Crossing c;
-                c.at = p[i - 1] + s * d1;
+                c.at = p0 + s * d1;
                 c.u = unit(d1);
                 c.v = unit(d2);
                 c.sMin = -s * l1, c.sMax = (1 - s) * l1;
@@ -345,20 +319,20 @@ std::vector<Crossing> crossingsOf(const host::Database& db, const RoadShape& roa
                     std::vector<ObjectId> links;
                     const host::Entity* le = db.entity(lineId);
                     if (!le || !ksGetIdFromDict_PLAN_TEST(lineId, kLinksKey, links) || links.front() != id) continue;
-                    const std::optional<Points> lp = pointsOf(*le);
+                    const std::optional<Path> lp = PathOf(*le);
                     if (!lp || lp->size() < 2) continue;
                     Kind kind;
                     if (host::equalsNoCase(le->layer, kRedLayer)) kind = Kind::Red;
                     else if (host::equalsNoCase(le->layer, kKerbLayer)) kind = Kind::Kerb;
                     else if (host::equalsNoCase(le->layer, kSeparatorLayer)) kind = Kind::Separator;
                     else continue;
-                    const double offset = dot(pointAt(*lp, stationOf(*lp, c.at)) - c.at, leftNormal(c.v));
+                    const double offset = dot(PointAt(*lp, StationOf(*lp, c.at)) - c.at, leftNormal(c.v));
                     c.otherLines.push_back({lineId, kind, offset > 0 ? 1 : -1, offset, *lp});
                 }
                 found.push_back(std::move(c));
             }
     }
-    return found;
+    return {};
 }
 
 void ensureLayers(host::Database& db) {
@@ -382,21 +356,21 @@ void listWith(ObjectId centre, ObjectId line) {
 }
 
 // Cuts an existing line: it keeps its first piece, the others are copies with its links.
-void cutExisting(host::Database& db, ObjectId id, const std::vector<std::pair<double, double>>& cuts) {
+void cutExisting(host::Database& db, ObjectId id, const Cuts& cuts) {
     const host::Entity* e = db.entity(id);
-    const std::optional<Points> p = e ? pointsOf(*e) : std::nullopt;
+    const std::optional<Path> p = e ? PathOf(*e) : std::nullopt;
     if (!p) return;
     std::vector<ObjectId> links;
     ksGetIdFromDict_PLAN_TEST(id, kLinksKey, links);
-    const std::vector<Points> pieces = outsideCuts(*p, cuts);
+    const std::vector<Path> pieces = OutsideCuts(*p, cuts, kMinWidth);
     host::Entity copy = *e;
     if (pieces.empty()) {
         db.erase(id);
         return;
     }
-    if (host::EntityWriter w = db.openEntity(id)) w->geometry = polylineOf(pieces.front());
+    if (host::EntityWriter w = db.openEntity(id)) w->geometry = PolylineOf(pieces.front());
     for (std::size_t i = 1; i < pieces.size(); ++i) {
-        host::Entity more(polylineOf(pieces[i]));
+        host::Entity more(PolylineOf(pieces[i]));
         more.layer = copy.layer;
         more.color = copy.color;
         const ObjectId added = db.addEntity(std::move(more));
@@ -414,9 +388,12 @@ DrawResult draw(const Points& path, const ROADPARAM& road, bool separators, Obje
         return result;
     }
     if (result.problem = PathProblem(path); !result.problem.empty()) return result;
-    RoadShape shape = shapeOf(path, road, separators);
+    const Path centreLine = centreLineOf(path, road, result.problem);
+    if (!result.problem.empty()) return result;
+    RoadShape shape = shapeOf(centreLine, road, separators);
     Plan plan;
-    std::vector<Crossing> crossings = crossingsOf(*db, shape, replacing);
+    std::vector<Crossing> crossings;
+    if (result.problem = crossingsOf(*db, shape, replacing, crossings); !result.problem.empty()) return result;
     for (Crossing& c : crossings)
         if (result.problem = treat(c, shape, plan); !result.problem.empty()) return result;
 
@@ -428,13 +405,13 @@ DrawResult draw(const Points& path, const ROADPARAM& road, bool separators, Obje
         db->erase(replacing);
     }
     ensureLayers(*db);
-    host::Entity centre(polylineOf(shape.centre));
+    host::Entity centre(PolylineOf(shape.centre));
     centre.layer = kCentreLayer;
     result.centre = db->addEntity(std::move(centre));
     vela_dl_Set_Xdata(result.centre, road);
     for (const RoadLine& line : shape.lines)
-        for (const Points& p : outsideCuts(line.points, line.cuts)) {
-            host::Entity e(polylineOf(p));
+        for (const Path& p : OutsideCuts(line.points, line.cuts, kMinWidth)) {
+            host::Entity e(PolylineOf(p));
             e.layer = line.kind == Kind::Red ? kRedLayer : line.kind == Kind::Kerb ? kKerbLayer : kSeparatorLayer;
             result.lines.push_back(addLinked(*db, std::move(e), result.centre));
         }
@@ -465,25 +442,7 @@ double RightRedOffset(const ROADPARAM& r) { return r.dRightWalk + r.dRightNonMot
 double LeftKerbOffset(const ROADPARAM& r) { return LeftRedOffset(r) - r.dLeftWalk; }
 double RightKerbOffset(const ROADPARAM& r) { return RightRedOffset(r) - r.dRightWalk; }
 
-Points OffsetRoadPath(const Points& path, double offset) {
-    Points points;
-    for (const Point3d& p : path)
-        if (points.empty() || norm(p - points.back()) > kEps) points.push_back(p);
-    if (points.size() < 2) return points;
-    Points out;
-    out.reserve(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        // The normal of the segment before and after the point; a corner takes the mitre of both.
-        const Vec before = unit(points[i == 0 ? 1 : i] - points[i == 0 ? 0 : i - 1]);
-        const Vec after = i + 1 < points.size() ? unit(points[i + 1] - points[i]) : before;
-        Vec n = leftNormal(before) + leftNormal(after);
-        n = norm(n) < kEps ? leftNormal(before) : unit(n);
-        // The mitre is longer than the offset by 1 / cos(half the turn).
-        const double cosHalf = dot(n, leftNormal(before));
-        out.push_back(points[i] + ((std::fabs(cosHalf) < kEps ? offset : offset / cosHalf) * n));
-    }
-    return out;
-}
+Points OffsetRoadPath(const Points& path, double offset) { return PathPoints(OffsetPath(StraightPath(path), offset)); }
 
 std::wstring PathProblem(const Points& path) {
     if (path.size() < 2) return L"道路中线至少需要两个点";
@@ -515,13 +474,14 @@ DrawResult DrawRoadPlan(const Points& path, const ROADPARAM& road, bool separato
 DrawResult RegenerateRoad(ObjectId centre, const ROADPARAM& road, bool separators) {
     const host::Database* db = host::workingDatabase();
     const host::Entity* e = db ? db->entity(centre) : nullptr;
-    const std::optional<Points> path = e ? pointsOf(*e) : std::nullopt;
+    const std::optional<Path> path = e ? PathOf(*e) : std::nullopt;
     if (!path) {
         DrawResult none;
         none.problem = L"所选实体不是道路中线";
         return none;
     }
-    return draw(*path, road, separators, centre);
+    // Drawn again from the legs as picked: the arcs follow the new record.
+    return draw(CornerPoints(*path), road, separators, centre);
 }
 
 }  // namespace roadbase

@@ -144,3 +144,102 @@ TEST_F(RoadDrawTest, WithTheAngleSwitchOnEachCornerTakesTheRadiusOfItsAngleAndTh
     });
     EXPECT_EQ(marks, (std::vector<std::wstring>{L"JD1"}));
 }
+
+namespace {
+
+// The radii of the arcs the polylines of a layer hold, smallest first.
+std::vector<double> bendRadiiOn(const host::Database& db, const wchar_t* layer) {
+    std::vector<double> radii;
+    db.forEachEntity([&](const host::Entity& e) {
+        const auto* pl = std::get_if<host::Polyline>(&e.geometry);
+        if (e.layer != layer || !pl) return;
+        for (std::size_t i = 0; i + 1 < pl->vertices.size(); ++i)
+            if (const auto arc = host::bulgeArc(pl->vertices[i].point, pl->vertices[i + 1].point, pl->vertices[i].bulge))
+                radii.push_back(std::round(arc->radius * 1e6) / 1e6);
+    });
+    std::sort(radii.begin(), radii.end());
+    return radii;
+}
+
+// The road of road(), turning left by 90 degrees at (100, 0), its centre line rounded.
+ROADPARAM curved(int basis, double radius, int cornerType = 5) {
+    ROADPARAM r = road(0);
+    r.nCornerType = static_cast<std::uint16_t>(cornerType);
+    r.nTurnRadiusType = static_cast<std::uint16_t>(basis);
+    r.dTurnRadius = radius;
+    return r;
+}
+const std::vector<Point3d> kBend{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}};
+
+}  // namespace
+
+TEST_F(RoadDrawTest, ARoundedCornerTreatmentJoinsTheLegsWithAnArcThatEveryLineFollows) {
+    // Half widths: red lines 15, kerbs 12.5; the bend turns left, so the left lines are inside.
+    const struct {
+        int cornerType, basis;
+        double centreRadius;  // 0: a sharp bend
+    } cases[] = {{5, 0, 30}, {2, 1, 42.5}, {13, 2, 45}, {0, 0, 0}, {1, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cornerType * 10 + c.basis);
+        host::testing::HostSession session;
+        const roadbase::DrawResult drawn = roadbase::DrawRoadPlan(kBend, curved(c.basis, 30, c.cornerType), false);
+        ASSERT_TRUE(drawn.problem.empty()) << fileutil::ToUtf8(drawn.problem);
+        const double r = c.centreRadius;
+        if (r == 0) {
+            EXPECT_TRUE(bendRadiiOn(session.db(), roadbase::kCentreLayer).empty());
+            EXPECT_TRUE(bendRadiiOn(session.db(), roadbase::kRedLayer).empty());
+            continue;
+        }
+        EXPECT_EQ(bendRadiiOn(session.db(), roadbase::kCentreLayer), std::vector<double>{r});
+        EXPECT_EQ(bendRadiiOn(session.db(), roadbase::kRedLayer), (std::vector<double>{r - 15, r + 15}));
+        EXPECT_EQ(bendRadiiOn(session.db(), roadbase::kKerbLayer), (std::vector<double>{r - 12.5, r + 12.5}));
+    }
+}
+
+TEST_F(RoadDrawTest, AnArcThatDoesNotFitItsLegsOrTheRoadDrawsNothing) {
+    const struct {
+        std::vector<Point3d> path;
+        double radius;
+        const wchar_t* problem;
+    } cases[] = {{kBend, 120, L"的曲线超出了第1段直线的长度"},
+                 // Two bends on a 100 leg: tangents of 60 each do not fit.
+                 {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}, 60, L"的曲线超出了第2段直线的长度"},
+                 {kBend, 10, L"转角半径10小于道路的半宽"},
+                 {{{0, 0, 0}, {100, 0, 0}, {0, 0.0001, 0}}, 30, L"道路中线在第1个转角处折返"}};
+    for (const auto& c : cases) {
+        const std::size_t before = host_.db().modelSpaceEntityCount();
+        const roadbase::DrawResult drawn = roadbase::DrawRoadPlan(c.path, curved(0, c.radius), false);
+        EXPECT_NE(drawn.problem.find(c.problem), std::wstring::npos) << fileutil::ToUtf8(drawn.problem);
+        EXPECT_TRUE(drawn.centre.isNull());
+        EXPECT_EQ(host_.db().modelSpaceEntityCount(), before);
+    }
+}
+
+TEST_F(RoadDrawTest, ARoadCrossesACurvedRoadOnAStraightLegButNotOnItsArc) {
+    ASSERT_TRUE(roadbase::DrawRoadPlan(kBend, curved(0, 30), false).problem.empty());
+    // Across the first leg (straight to x = 70) at x = 35: cut and cornered; the arcs are kept whole.
+    const roadbase::DrawResult straight = roadbase::DrawRoadPlan({{35, -100, 0}, {35, 100, 0}}, road(2), false);
+    ASSERT_TRUE(straight.problem.empty()) << fileutil::ToUtf8(straight.problem);
+    EXPECT_EQ(straight.crossings, 1);
+    EXPECT_EQ(shapesOn(host_.db(), roadbase::kKerbLayer).arcRadii.size(), 4u);
+    EXPECT_EQ(bendRadiiOn(host_.db(), roadbase::kKerbLayer), (std::vector<double>{17.5, 42.5}));
+
+    // Through the bend's arc (it runs from (70, 0) to (100, 30)): refused, nothing drawn.
+    const std::size_t before = host_.db().modelSpaceEntityCount();
+    const roadbase::DrawResult onArc = roadbase::DrawRoadPlan({{60, 40, 0}, {120, -20, 0}}, road(2), false);
+    EXPECT_EQ(onArc.problem, L"交叉口位于道路的曲线段上(道路只在直线段上相交)");
+    EXPECT_EQ(host_.db().modelSpaceEntityCount(), before);
+}
+
+TEST_F(RoadDrawTest, ACurvedRoadIsDrawnAgainFromItsLegsWithTheNewRadius) {
+    const roadbase::DrawResult first = roadbase::DrawRoadPlan(kBend, curved(0, 30), false);
+    ASSERT_TRUE(first.problem.empty());
+    const roadbase::DrawResult again = roadbase::RegenerateRoad(first.centre, curved(0, 50), false);
+    ASSERT_TRUE(again.problem.empty()) << fileutil::ToUtf8(again.problem);
+    EXPECT_EQ(bendRadiiOn(host_.db(), roadbase::kCentreLayer), std::vector<double>{50});
+    const auto* centre = std::get_if<host::Polyline>(&host_.db().entity(again.centre)->geometry);
+    ASSERT_NE(centre, nullptr);
+    EXPECT_NEAR(centre->vertices.front().point.x, 0, 1e-9);
+    EXPECT_NEAR(centre->vertices.back().point.y, 100, 1e-9) << "the legs' ends stay where they were picked";
+    EXPECT_EQ(bendRadiiOn(host_.db(), roadbase::kRedLayer), (std::vector<double>{35, 65}));
+}
