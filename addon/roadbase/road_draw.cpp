@@ -133,6 +133,9 @@ struct Plan {
     // Arcs and chamfers with the other road of their crossing: linked to the new road, listed with both.
     std::vector<std::pair<host::Entity, ObjectId>> corners;
     std::map<ObjectId, Cuts> cutsOfExisting;
+    // Lines of other roads given back what a road drawn again had cut from them.
+    std::map<ObjectId, Path> reshaped;
+    std::vector<ObjectId> erased;
     std::vector<Point3d> marks;
 };
 
@@ -335,6 +338,47 @@ std::wstring crossingsOf(const host::Database& db, const RoadShape& road, Object
     return {};
 }
 
+// A road drawn again may be narrower than before. Each line of a road it crosses gets back the gap
+// its old crossing cut (the two pieces about the crossing become one again), so that the crossing
+// is cut anew from both roads' current records.
+void healGaps(std::vector<Crossing>& crossings, Plan& plan) {
+    for (Crossing& c : crossings) {
+        std::vector<ExistingLine>& lines = c.otherLines;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Path full = OffsetPath(c.other.centre, lines[i].offset);
+            const double at = StationOf(full, c.at);
+            auto extent = [&](const ExistingLine& l) {
+                const double s0 = StationOf(full, l.points.front().point), s1 = StationOf(full, l.points.back().point);
+                return std::pair{std::min(s0, s1), std::max(s0, s1)};
+            };
+            auto sameLine = [&](const ExistingLine& l) { return l.kind == lines[i].kind && std::fabs(l.offset - lines[i].offset) < 1e-6; };
+            // The pieces ending before the crossing and starting after it, nearest to it.
+            std::optional<std::size_t> before, after;
+            bool gap = true;
+            for (std::size_t j = 0; j < lines.size(); ++j) {
+                if (!sameLine(lines[j])) continue;
+                const auto [s0, s1] = extent(lines[j]);
+                gap = gap && !(s0 < at - kEps && s1 > at + kEps);
+                if (s1 <= at + kEps && (!before || s1 > extent(lines[*before]).second)) before = j;
+                if (s0 >= at - kEps && (!after || s0 < extent(lines[*after]).first)) after = j;
+            }
+            if (!gap || !before || !after || *before != i) continue;
+            const ExistingLine gone = lines[*after];
+            const Path merged = PathPiece(full, extent(lines[*before]).first, extent(gone).second);
+            // Every crossing that sees these lines sees them healed.
+            for (Crossing& other : crossings) {
+                auto& ls = other.otherLines;
+                for (ExistingLine& l : ls)
+                    if (l.id == lines[*before].id) l.points = merged;
+                ls.erase(std::remove_if(ls.begin(), ls.end(), [&](const ExistingLine& l) { return l.id == gone.id; }), ls.end());
+            }
+            plan.reshaped[lines[i].id] = merged;
+            plan.erased.push_back(gone.id);
+            i = static_cast<std::size_t>(-1);  // the list changed: look again from its start
+        }
+    }
+}
+
 void ensureLayers(host::Database& db) {
     for (auto [name, color] : {std::pair{kCentreLayer, std::int16_t{1}}, {kRedLayer, std::int16_t{1}}, {kKerbLayer, std::int16_t{7}},
                                {kSeparatorLayer, std::int16_t{3}}})
@@ -394,6 +438,7 @@ DrawResult draw(const Points& path, const ROADPARAM& road, bool separators, Obje
     Plan plan;
     std::vector<Crossing> crossings;
     if (result.problem = crossingsOf(*db, shape, replacing, crossings); !result.problem.empty()) return result;
+    if (!replacing.isNull()) healGaps(crossings, plan);
     for (Crossing& c : crossings)
         if (result.problem = treat(c, shape, plan); !result.problem.empty()) return result;
 
@@ -419,6 +464,9 @@ DrawResult draw(const Points& path, const ROADPARAM& road, bool separators, Obje
         result.lines.push_back(addLinked(*db, std::move(corner), result.centre));
         listWith(other, result.lines.back());
     }
+    for (const auto& [id, healed] : plan.reshaped)
+        if (host::EntityWriter w = db->openEntity(id)) w->geometry = PolylineOf(healed);
+    for (ObjectId id : plan.erased) db->erase(id);
     for (const auto& [id, cuts] : plan.cutsOfExisting) cutExisting(*db, id, cuts);
     int n = 0;
     for (const Point3d& at : plan.marks) {

@@ -1,8 +1,10 @@
 #pragma once
-// Roads drawn in plan by the road base library. A road is drawn along its centre line (straight
-// segments, drawing units) from its ROADPARAM: the centre line carrying the record, the red lines,
-// the kerb lines at the carriageway's edges and, when asked, the edges of the separators. Where the
-// new road crosses a road already drawn, both roads' lines are cut inside the other road and the
+// Roads drawn in plan by the road base library. A road is drawn along its centre line (the legs as
+// picked, drawing units; joined by arcs at the bends when its corner treatment rounds the centre
+// line) from its ROADPARAM: the centre line carrying the record, the red lines, the kerb lines at the
+// carriageway's edges and, when asked, the edges of the separators, all concentric with the centre
+// line's arcs. Where the new road crosses a road already drawn on a straight leg (a crossing on an
+// arc is refused), both roads' lines are cut inside the other road and the
 // corners joined as the new road's crossing treatment says: "仅交叉处理" sharp, "内圆外圆" kerb and
 // red-line arcs, "内圆外切" kerb arcs and red-line chamfers, "内切外切" chamfers both. The kerb radius
 // is the record's (a red-line radius grows by the sidewalks), or, for -1, the crossing radius table's
@@ -49,8 +51,9 @@ struct DrawResult {
 // Draws the road into the current drawing, treating its crossings with the roads drawn before.
 DrawResult DrawRoadPlan(const std::vector<host::Point3d>& path, const ROADPARAM& road, bool separators);
 
-// Draws a road again along its centre line with a changed record: its old lines go, the new ones
-// are drawn and its crossings treated anew. Nothing changes when the new road cannot be drawn.
+// Draws a road again along its centre line's legs with a changed record: its old lines go, the lines
+// of the roads it crosses get back what its old crossings cut, the new ones are drawn and its
+// crossings treated anew. Nothing changes when the new road cannot be drawn.
 DrawResult RegenerateRoad(host::ObjectId centre, const ROADPARAM& road, bool separators);
 
 // The kerb radius of a crossing of two roads of these red-line widths (drawing units) from the

@@ -6,8 +6,8 @@ In a user folder whose crossing radius table is the test's own, draws a 30 m two
 20 m one-board road across it with ROADDRAW and saves the drawing; then checks with ezdxf that the
 four kerb corners are arcs of the radius the table gives for the two widths, tangent to both roads'
 kerb lines, and that the kerbs stop where the arcs begin. Then ROADDATA widens the first road on the
-reopened drawing; the saved drawing holds it drawn again with its new width. Exit status 0 when the
-checks hold.
+reopened drawing; the saved drawing holds it drawn again with its new width. Then ROADDATA narrows
+it: the second road's kerbs close up to the new corners. Exit status 0 when the checks hold.
 """
 
 import math
@@ -78,6 +78,19 @@ def check_crossing(path, radius):
             assert max(ys) <= -12.5 - radius + 1e-6 or min(ys) >= 12.5 + radius - 1e-6, f"kerb {ys} at x {xs[0]}"
 
 
+def check_narrowed(path, radius):
+    """The first road's kerbs 9 from its centre line: corners and the second road's kerbs follow."""
+    msp = ezdxf.readfile(path).modelspace()
+    arcs = [a for a in msp.query("ARC") if a.dxf.layer == KERB]
+    assert len(arcs) == 4 and all(close(abs(a.dxf.center.y), 9 + radius) for a in arcs), "the corners follow the narrowed kerbs"
+    ends = []
+    for pl in msp.query("LWPOLYLINE"):
+        xs = [p[0] for p in pl.get_points()]
+        if pl.dxf.layer == KERB and close(min(xs), max(xs)):  # the second road's kerbs
+            ends.append(min(abs(p[1]) for p in pl.get_points()))
+    assert len(ends) == 4 and all(close(e, 9 + radius) for e in ends), f"the second road's kerbs end at {ends}"
+
+
 def red_lines_of_first_road(path):
     msp = ezdxf.readfile(path).modelspace()
     ys = set()
@@ -116,7 +129,14 @@ def main():
         check_crossing_widened = ezdxf.readfile(widened).modelspace()
         arcs = [a for a in check_crossing_widened.query("ARC") if a.dxf.layer == KERB]
         assert len(arcs) == 4 and all(close(abs(a.dxf.center.y), 16 + radius) for a in arcs), "the corners follow the new kerbs, 16 from the centre"
-    print("road crossing: kerb corners of radius", radius, "and the widened road drawn again")
+
+        narrowed = os.path.join(folder, "narrowed.dxf")
+        run(roadui, folder, "narrow.roadui",
+            f'user-folder "{home}"\nopen "{widened}"\ncommand ROADDATA\nanswer entity road "人民路"\n'
+            f'type IDC_BK_FIELD2 "8"\nclick "批量应用"\nexpect record 重新生成 "1"\nsave "{narrowed}"\n')
+        assert red_lines_of_first_road(narrowed) == [-11.5, 11.5], "the narrowed road's red lines"
+        check_narrowed(narrowed, radius)
+    print("road crossing: kerb corners of radius", radius, "and the road drawn again wider and narrower")
 
 
 if __name__ == "__main__":

@@ -243,3 +243,45 @@ TEST_F(RoadDrawTest, ACurvedRoadIsDrawnAgainFromItsLegsWithTheNewRadius) {
     EXPECT_NEAR(centre->vertices.back().point.y, 100, 1e-9) << "the legs' ends stay where they were picked";
     EXPECT_EQ(bendRadiiOn(host_.db(), roadbase::kRedLayer), (std::vector<double>{35, 65}));
 }
+
+TEST_F(RoadDrawTest, ARoadDrawnAgainNarrowerOrWiderIsCutAndCorneredAnewOnBothRoads) {
+    // Both roads 30 m with kerbs 12.5 from their centre lines; one is drawn again with carriageways
+    // of `motor`, its kerbs then 1 + motor out.
+    const struct {
+        bool first;  // the road along x, drawn first; else the one across it
+        double motor;
+    } cases[] = {{true, 6.5}, {true, 16.5}, {false, 6.5}, {false, 16.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " " << c.motor);
+        host::testing::HostSession session;
+        const roadbase::DrawResult along = roadbase::DrawRoadPlan({{0, 0, 0}, {200, 0, 0}}, road(2), false);
+        const roadbase::DrawResult across = roadbase::DrawRoadPlan({{100, -100, 0}, {100, 100, 0}}, road(2), false);
+        ROADPARAM changed = road(2);
+        changed.dLeftMotor = changed.dRightMotor = c.motor;
+        const roadbase::DrawResult again = roadbase::RegenerateRoad(c.first ? along.centre : across.centre, changed, false);
+        ASSERT_TRUE(again.problem.empty()) << fileutil::ToUtf8(again.problem);
+        const double kerbAlong = c.first ? 1 + c.motor : 12.5, kerbAcross = c.first ? 12.5 : 1 + c.motor;
+
+        // Each kerb stops where its corner arcs begin: 20 beyond the other road's kerb.
+        std::vector<double> gapsAlong, gapsAcross;
+        int arcs = 0;
+        session.db().forEachEntity([&](const host::Entity& e) {
+            if (e.layer != roadbase::kKerbLayer) return;
+            if (const auto* a = std::get_if<host::Arc>(&e.geometry)) {
+                ++arcs;
+                EXPECT_NEAR(std::fabs(a->center.x - 100), kerbAcross + 20, 1e-9);
+                EXPECT_NEAR(std::fabs(a->center.y), kerbAlong + 20, 1e-9);
+            }
+            const auto* pl = std::get_if<host::Polyline>(&e.geometry);
+            if (!pl) return;
+            const Point3d a = pl->vertices.front().point, b = pl->vertices.back().point;
+            if (std::fabs(a.y - b.y) < 1e-9) gapsAlong.push_back(std::min(std::fabs(a.x - 100), std::fabs(b.x - 100)));
+            else gapsAcross.push_back(std::min(std::fabs(a.y), std::fabs(b.y)));
+        });
+        EXPECT_EQ(arcs, 4);
+        ASSERT_EQ(gapsAlong.size(), 4u);
+        ASSERT_EQ(gapsAcross.size(), 4u);
+        for (double g : gapsAlong) EXPECT_NEAR(g, kerbAcross + 20, 1e-9);
+        for (double g : gapsAcross) EXPECT_NEAR(g, kerbAlong + 20, 1e-9);
+    }
+}
