@@ -127,6 +127,11 @@ struct Crossing {
     ObjectId otherId;
     RoadShape other;
     std::vector<ExistingLine> otherLines;
+    // A T-junction: the road that ends here (its end point), and the side of the through road it
+    // joins from: only the two corners on that side are made.
+    int endsA = 0, endsB = 0;  // +1 the new / other road ends here with its last point, -1 its first
+    Point3d endPoint;
+    int joinSide = 0;  // of the through road
 };
 
 struct Plan {
@@ -205,6 +210,7 @@ std::wstring treat(Crossing& c, RoadShape& road, Plan& plan) {
     std::map<std::pair<int, int>, Point3d> kerbA, kerbB, redA, redB;  // (side of A, side of B)
     for (int sa : {+1, -1})
         for (int sb : {+1, -1}) {
+            if ((c.endsA && sb != c.joinSide) || (c.endsB && sa != c.joinSide)) continue;
             const Vec eA = (sign(dot(c.u, nv)) * sb) * c.u;
             const Vec eB = (sign(dot(c.v, nu)) * sa) * c.v;
             const double phi = std::acos(std::clamp(dot(eA, eB), -1.0, 1.0)) * 180 / host::kPi;
@@ -231,29 +237,46 @@ std::wstring treat(Crossing& c, RoadShape& road, Plan& plan) {
         }
 
     // The new road's lines lose what lies inside the other road: kerbs and separators between its
-    // kerbs (or red lines, for a red line only), red lines between its red lines.
+    // kerbs (or red lines, for a red line only), red lines between its red lines. At a T-junction the
+    // joining road loses everything from its corners on, the through road its lines on the joined
+    // side between the corners; the through road's separators run on.
+    auto cut = [&](const Path& line, double s1, double s2, bool ending) -> std::pair<double, double> {
+        if (!ending) return {std::min(s1, s2), std::max(s1, s2)};
+        const bool towardsEnd = norm(line.back().point - c.endPoint) < norm(line.front().point - c.endPoint);
+        return towardsEnd ? std::pair{s1, PathLength(line) + 1} : std::pair{-1.0, s1};
+    };
+    const double bEdge = kerbs ? kerbOn(b, c.joinSide) : redOn(b, c.joinSide), aEdge = kerbs ? kerbOn(a, c.joinSide) : redOn(a, c.joinSide);
     for (RoadLine& line : road.lines) {
         const auto& ends = line.kind == Kind::Red || !kerbs ? redA : kerbA;
-        if (line.kind == Kind::Red || line.kind == Kind::Kerb) {
-            double s1 = StationOf(line.points, ends.at({line.side, +1})), s2 = StationOf(line.points, ends.at({line.side, -1}));
-            line.cuts.emplace_back(std::min(s1, s2), std::max(s1, s2));
-        } else {
+        if (line.kind != Kind::Separator) {
+            if (c.endsB && line.side != c.joinSide) continue;
+            const double s1 = StationOf(line.points, ends.at({line.side, c.endsA ? c.joinSide : +1}));
+            const double s2 = StationOf(line.points, ends.at({line.side, c.endsA ? c.joinSide : -1}));
+            line.cuts.push_back(cut(line.points, s1, s2, c.endsA != 0));
+        } else if (c.endsA) {
+            const double s1 = StationOf(line.points, meet(c, line.offset, c.joinSide * bEdge));
+            line.cuts.push_back(cut(line.points, s1, s1, true));
+        } else if (!c.endsB) {
             const double s1 = StationOf(line.points, meet(c, line.offset, kerbs ? kerbOn(b, +1) : redOn(b, +1)));
             const double s2 = StationOf(line.points, meet(c, line.offset, kerbs ? -kerbOn(b, -1) : -redOn(b, -1)));
-            line.cuts.emplace_back(std::min(s1, s2), std::max(s1, s2));
+            line.cuts.push_back(cut(line.points, s1, s2, false));
         }
     }
     for (const ExistingLine& line : c.otherLines) {
         const auto& ends = line.kind == Kind::Red || !kerbs ? redB : kerbB;
-        double s1, s2;
-        if (line.kind == Kind::Separator) {
-            s1 = StationOf(line.points, meet(c, kerbs ? kerbOn(a, +1) : redOn(a, +1), line.offset));
-            s2 = StationOf(line.points, meet(c, kerbs ? -kerbOn(a, -1) : -redOn(a, -1), line.offset));
-        } else {
-            s1 = StationOf(line.points, ends.at({+1, line.side}));
-            s2 = StationOf(line.points, ends.at({-1, line.side}));
+        if (line.kind != Kind::Separator) {
+            if (c.endsA && line.side != c.joinSide) continue;
+            const double s1 = StationOf(line.points, ends.at({c.endsB ? c.joinSide : +1, line.side}));
+            const double s2 = StationOf(line.points, ends.at({c.endsB ? c.joinSide : -1, line.side}));
+            plan.cutsOfExisting[line.id].push_back(cut(line.points, s1, s2, c.endsB != 0));
+        } else if (c.endsB) {
+            const double s1 = StationOf(line.points, meet(c, c.joinSide * aEdge, line.offset));
+            plan.cutsOfExisting[line.id].push_back(cut(line.points, s1, s1, true));
+        } else if (!c.endsA) {
+            const double s1 = StationOf(line.points, meet(c, kerbs ? kerbOn(a, +1) : redOn(a, +1), line.offset));
+            const double s2 = StationOf(line.points, meet(c, kerbs ? -kerbOn(a, -1) : -redOn(a, -1), line.offset));
+            plan.cutsOfExisting[line.id].push_back(cut(line.points, s1, s2, false));
         }
-        plan.cutsOfExisting[line.id].emplace_back(std::min(s1, s2), std::max(s1, s2));
     }
     if (a.bMarkCorner) plan.marks.push_back(c.at);
     return {};
@@ -306,8 +329,25 @@ std::wstring crossingsOf(const host::Database& db, const RoadShape& road, Object
                 if (std::fabs(den) < kMinSine * l1 * l2) continue;
                 const Vec w = q0 - p0;
                 const double s = cross(w, d2) / den, t = cross(w, d1) / den;
-                if (s <= kEps || s >= 1 - kEps || t <= kEps || t >= 1 - kEps) continue;
+                const bool inA = s > kEps && s < 1 - kEps, inB = t > kEps && t < 1 - kEps;
+                // A road whose end lies within the other's red lines (or on its centre line) joins it.
+                auto within = [](const Point3d& end, const Point3d& base, const Vec& dir, const ROADPARAM& r) {
+                    const double d = dot(end - base, leftNormal(unit(dir)));
+                    return d <= redOn(r, +1) + kEps && d >= -redOn(r, -1) - kEps;
+                };
                 Crossing c;
+                if (inB && s > kEps && i + 1 == p.size() && within(p[i].point, q0, d2, other)) c.endsA = +1;
+                else if (inB && s < 1 - kEps && i == 1 && within(p0, q0, d2, other)) c.endsA = -1;
+                else if (inA && t > kEps && j + 1 == q->size() && within((*q)[j].point, p0, d1, road.road)) c.endsB = +1;
+                else if (inA && t < 1 - kEps && j == 1 && within(q0, p0, d1, road.road)) c.endsB = -1;
+                else if (!inA || !inB) continue;
+                if (c.endsA) {
+                    c.endPoint = c.endsA > 0 ? p[i].point : p0;
+                    c.joinSide = sign(dot((c.endsA > 0 ? p0 : p[i].point) - q0, leftNormal(unit(d2)))) > 0 ? 1 : -1;
+                } else if (c.endsB) {
+                    c.endPoint = c.endsB > 0 ? (*q)[j].point : q0;
+                    c.joinSide = sign(dot((c.endsB > 0 ? q0 : (*q)[j].point) - p0, leftNormal(unit(d1)))) > 0 ? 1 : -1;
+                }
                 c.at = p0 + s * d1;
                 c.u = unit(d1);
                 c.v = unit(d2);
@@ -339,8 +379,8 @@ std::wstring crossingsOf(const host::Database& db, const RoadShape& road, Object
 }
 
 // A road drawn again may be narrower than before. Each line of a road it crosses gets back the gap
-// its old crossing cut (the two pieces about the crossing become one again), so that the crossing
-// is cut anew from both roads' current records.
+// its old crossing cut (the two pieces about the crossing become one again; a road ending there gets
+// its lines back to its end), so that the crossing is cut anew from both roads' current records.
 void healGaps(std::vector<Crossing>& crossings, Plan& plan) {
     for (Crossing& c : crossings) {
         std::vector<ExistingLine>& lines = c.otherLines;
@@ -361,6 +401,20 @@ void healGaps(std::vector<Crossing>& crossings, Plan& plan) {
                 gap = gap && !(s0 < at - kEps && s1 > at + kEps);
                 if (s1 <= at + kEps && (!before || s1 > extent(lines[*before]).second)) before = j;
                 if (s0 >= at - kEps && (!after || s0 < extent(lines[*after]).first)) after = j;
+            }
+            if (c.endsB && gap) {
+                // The other road ends here: its piece nearest the end reaches the end again.
+                const std::optional<std::size_t> last = c.endsB > 0 ? before : after;
+                const double end = c.endsB > 0 ? PathLength(full) : 0;
+                if (!last || *last != i) continue;
+                const auto [s0, s1] = extent(lines[i]);
+                if (std::fabs((c.endsB > 0 ? s1 : s0) - end) < kEps) continue;
+                const Path longer = PathPiece(full, std::min(s0, end), std::max(s1, end));
+                for (Crossing& other : crossings)
+                    for (ExistingLine& l : other.otherLines)
+                        if (l.id == lines[i].id) l.points = longer;
+                plan.reshaped[lines[i].id] = longer;
+                continue;
             }
             if (!gap || !before || !after || *before != i) continue;
             const ExistingLine gone = lines[*after];

@@ -10,6 +10,9 @@
 // is the record's (a red-line radius grows by the sidewalks), or, for -1, the crossing radius table's
 // for the two red-line widths; with the radius-by-angle switch on it follows each corner's angle.
 //
+// A road ending on another (on its centre line or within its red lines) joins it with the two
+// corners on its side only.
+//
 // Every line of a road is linked to its centre line ("DLZX_BX"), so that a pick on any of them finds
 // the road, and the centre line keeps the list of its lines ("DLZX_LINES") for regeneration.
 // Nothing is drawn when the input cannot make a road: the caller gets the reason as a message.

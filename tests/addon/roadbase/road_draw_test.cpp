@@ -285,3 +285,63 @@ TEST_F(RoadDrawTest, ARoadDrawnAgainNarrowerOrWiderIsCutAndCorneredAnewOnBothRoa
         for (double g : gapsAcross) EXPECT_NEAR(g, kerbAlong + 20, 1e-9);
     }
 }
+
+namespace {
+
+// A T-junction at x = 100 on the road along x: corners of 20 on the joined side, the far kerb of
+// the through road whole, its near kerb stopping at the corners (the joining road's kerbs are 12.5
+// from its centre line) and the joining road's kerbs stopping 20 beyond the through road's kerb.
+void measureJoin(const host::Database& db, double side, double throughKerb) {
+    std::vector<double> nearSide, farSide, joiningEnds;
+    int kerbArcs = 0, redArcs = 0;
+    db.forEachEntity([&](const host::Entity& e) {
+        if (const auto* a = std::get_if<host::Arc>(&e.geometry)) {
+            ++(e.layer == roadbase::kKerbLayer ? kerbArcs : redArcs);
+            EXPECT_GT(a->center.y * side, 0) << "the corners lie on the joined side";
+        }
+        const auto* pl = std::get_if<host::Polyline>(&e.geometry);
+        if (e.layer != roadbase::kKerbLayer || !pl) return;
+        const Point3d a = pl->vertices.front().point, b = pl->vertices.back().point;
+        if (std::fabs(a.y - b.y) > 1e-9) joiningEnds.push_back(std::min(std::fabs(a.y), std::fabs(b.y)));
+        else (a.y * side > 0 ? nearSide : farSide).push_back(std::fabs(a.x - b.x));
+    });
+    EXPECT_EQ(kerbArcs, 2);
+    EXPECT_EQ(redArcs, 2);
+    EXPECT_EQ(farSide, std::vector<double>{200}) << "the far kerb runs through";
+    EXPECT_EQ(nearSide, (std::vector<double>{100 - 12.5 - 20, 100 - 12.5 - 20})) << "the near kerb stops at the corners";
+    ASSERT_EQ(joiningEnds.size(), 2u);
+    for (double end : joiningEnds) EXPECT_NEAR(end, throughKerb + 20, 1e-9);
+}
+
+}  // namespace
+
+TEST_F(RoadDrawTest, ARoadEndingOnAnotherJoinsItWithTwoCornersOnItsSideAlsoWhenDrawnAgain) {
+    // The through road along x, 30 m; the joining road at x = 100, ending on the through road's
+    // centre line or inside its red lines.
+    const struct {
+        const char* name;
+        std::vector<Point3d> joining;
+        bool joiningFirst;  // drawn before the through road
+        double side;        // of the through road it joins from
+    } cases[] = {{"ends on the centre line", {{100, -100, 0}, {100, 0, 0}}, false, -1},
+                 {"ends inside the red lines", {{100, 100, 0}, {100, 8, 0}}, false, +1},
+                 {"starts on the centre line", {{100, 0, 0}, {100, -100, 0}}, false, -1},
+                 {"the through road drawn across its end", {{100, -100, 0}, {100, 0, 0}}, true, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::testing::HostSession session;
+        const std::vector<Point3d> through{{0, 0, 0}, {200, 0, 0}};
+        const roadbase::DrawResult first = roadbase::DrawRoadPlan(c.joiningFirst ? c.joining : through, road(0), false);
+        const roadbase::DrawResult second = roadbase::DrawRoadPlan(c.joiningFirst ? through : c.joining, road(2), false);
+        ASSERT_TRUE(second.problem.empty()) << fileutil::ToUtf8(second.problem);
+        EXPECT_EQ(second.crossings, 1);
+        measureJoin(session.db(), c.side, 12.5);
+
+        // The through road drawn again narrower, kerbs 7.5 out: the joining road's kerbs follow.
+        ROADPARAM narrower = road(2);
+        narrower.dLeftMotor = narrower.dRightMotor = 6.5;
+        const roadbase::DrawResult again = roadbase::RegenerateRoad(c.joiningFirst ? second.centre : first.centre, narrower, false);
+        ASSERT_TRUE(again.problem.empty()) << fileutil::ToUtf8(again.problem);
+        measureJoin(session.db(), c.side, 7.5);
+    }
+}
