@@ -26,12 +26,9 @@ struct DrawnRoad {
     host::ObjectId leftGreen, rightGreen;  // null without green belts
 };
 
-// Distances from the centre line to the left and right red line (the nine widths, drawing units).
-double LeftHalfWidth(const ROADPARAM& road);
-double RightHalfWidth(const ROADPARAM& road);
-
 // The polyline through the points moved sideways by `offset` (positive: to the left of the
-// direction of travel), corners mitred. Needs at least two distinct points.
+// direction of travel), corners mitred: the road base library's offset. Needs at least two distinct
+// points.
 std::vector<host::Point3d> OffsetPath(const std::vector<host::Point3d>& path, double offset);
 
 // Draws the road along the centre-line path (straight segments, drawing units) into the current
