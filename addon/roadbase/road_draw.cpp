@@ -47,7 +47,7 @@ double sign(double v) { return v < 0 ? -1 : 1; }
 
 // ---- the lines of a road -------------------------------------------------------------------------
 
-enum class Kind { Red, Kerb, Separator };
+enum class Kind { Red, Kerb, Separator, Green };
 
 struct RoadLine {
     Kind kind;
@@ -85,6 +85,10 @@ RoadShape shapeOf(const Path& path, const ROADPARAM& r, bool separators) {
             edges.insert(edges.end(), {-(r.dMidSep / 2 + r.dRightMotor), -(r.dMidSep / 2 + r.dRightMotor + r.dRightSep)});
         for (double e : edges) s.lines.push_back({Kind::Separator, e > 0 ? 1 : -1, e, OffsetPath(path, e), {}});
     }
+    // Green belts outside the red lines.
+    for (int side : {+1, -1})
+        if (const double green = side > 0 ? r.dLeftGreen : r.dRightGreen; green >= kMinWidth)
+            s.lines.push_back({Kind::Green, side, side * (redOn(r, side) + green), OffsetPath(path, side * (redOn(r, side) + green)), {}});
     return s;
 }
 
@@ -107,6 +111,16 @@ Path centreLineOf(const Points& points, const ROADPARAM& r, std::wstring& proble
             problem = L"转角半径" + strutil::StrTrim0(strutil::FormatFixed(r.dTurnRadius, 3)) + L"小于道路的半宽";
     }
     return problem.empty() ? path : Path{};
+}
+
+const wchar_t* layerOf(Kind kind) {
+    switch (kind) {
+        case Kind::Red: return kRedLayer;
+        case Kind::Kerb: return kKerbLayer;
+        case Kind::Separator: return kSeparatorLayer;
+        case Kind::Green: return kGreenLayer;
+    }
+    return kRedLayer;
 }
 
 // ---- crossings -----------------------------------------------------------------------------------
@@ -245,36 +259,39 @@ std::wstring treat(Crossing& c, RoadShape& road, Plan& plan) {
         const bool towardsEnd = norm(line.back().point - c.endPoint) < norm(line.front().point - c.endPoint);
         return towardsEnd ? std::pair{s1, PathLength(line) + 1} : std::pair{-1.0, s1};
     };
-    const double bEdge = kerbs ? kerbOn(b, c.joinSide) : redOn(b, c.joinSide), aEdge = kerbs ? kerbOn(a, c.joinSide) : redOn(a, c.joinSide);
+    // Separator edges stop at the other road's kerbs (red lines, for a red line only), green lines
+    // at its red lines.
+    auto edge = [&](Kind kind, const ROADPARAM& r, int side) { return side * (kind == Kind::Separator && kerbs ? kerbOn(r, side) : redOn(r, side)); };
+    auto crossesThrough = [&](Kind kind, int side) { return kind == Kind::Green && side == c.joinSide; };
     for (RoadLine& line : road.lines) {
         const auto& ends = line.kind == Kind::Red || !kerbs ? redA : kerbA;
-        if (line.kind != Kind::Separator) {
+        if (line.kind == Kind::Red || line.kind == Kind::Kerb) {
             if (c.endsB && line.side != c.joinSide) continue;
             const double s1 = StationOf(line.points, ends.at({line.side, c.endsA ? c.joinSide : +1}));
             const double s2 = StationOf(line.points, ends.at({line.side, c.endsA ? c.joinSide : -1}));
             line.cuts.push_back(cut(line.points, s1, s2, c.endsA != 0));
         } else if (c.endsA) {
-            const double s1 = StationOf(line.points, meet(c, line.offset, c.joinSide * bEdge));
+            const double s1 = StationOf(line.points, meet(c, line.offset, edge(line.kind, b, c.joinSide)));
             line.cuts.push_back(cut(line.points, s1, s1, true));
-        } else if (!c.endsB) {
-            const double s1 = StationOf(line.points, meet(c, line.offset, kerbs ? kerbOn(b, +1) : redOn(b, +1)));
-            const double s2 = StationOf(line.points, meet(c, line.offset, kerbs ? -kerbOn(b, -1) : -redOn(b, -1)));
+        } else if (!c.endsB || crossesThrough(line.kind, line.side)) {
+            const double s1 = StationOf(line.points, meet(c, line.offset, edge(line.kind, b, +1)));
+            const double s2 = StationOf(line.points, meet(c, line.offset, edge(line.kind, b, -1)));
             line.cuts.push_back(cut(line.points, s1, s2, false));
         }
     }
     for (const ExistingLine& line : c.otherLines) {
         const auto& ends = line.kind == Kind::Red || !kerbs ? redB : kerbB;
-        if (line.kind != Kind::Separator) {
+        if (line.kind == Kind::Red || line.kind == Kind::Kerb) {
             if (c.endsA && line.side != c.joinSide) continue;
             const double s1 = StationOf(line.points, ends.at({c.endsB ? c.joinSide : +1, line.side}));
             const double s2 = StationOf(line.points, ends.at({c.endsB ? c.joinSide : -1, line.side}));
             plan.cutsOfExisting[line.id].push_back(cut(line.points, s1, s2, c.endsB != 0));
         } else if (c.endsB) {
-            const double s1 = StationOf(line.points, meet(c, c.joinSide * aEdge, line.offset));
+            const double s1 = StationOf(line.points, meet(c, edge(line.kind, a, c.joinSide), line.offset));
             plan.cutsOfExisting[line.id].push_back(cut(line.points, s1, s1, true));
-        } else if (!c.endsA) {
-            const double s1 = StationOf(line.points, meet(c, kerbs ? kerbOn(a, +1) : redOn(a, +1), line.offset));
-            const double s2 = StationOf(line.points, meet(c, kerbs ? -kerbOn(a, -1) : -redOn(a, -1), line.offset));
+        } else if (!c.endsA || crossesThrough(line.kind, line.side)) {
+            const double s1 = StationOf(line.points, meet(c, edge(line.kind, a, +1), line.offset));
+            const double s2 = StationOf(line.points, meet(c, edge(line.kind, a, -1), line.offset));
             plan.cutsOfExisting[line.id].push_back(cut(line.points, s1, s2, false));
         }
     }
@@ -368,6 +385,7 @@ std::wstring crossingsOf(const host::Database& db, const RoadShape& road, Object
                     if (host::equalsNoCase(le->layer, kRedLayer)) kind = Kind::Red;
                     else if (host::equalsNoCase(le->layer, kKerbLayer)) kind = Kind::Kerb;
                     else if (host::equalsNoCase(le->layer, kSeparatorLayer)) kind = Kind::Separator;
+                    else if (host::equalsNoCase(le->layer, kGreenLayer)) kind = Kind::Green;
                     else continue;
                     const double offset = dot(PointAt(*lp, StationOf(*lp, c.at)) - c.at, leftNormal(c.v));
                     c.otherLines.push_back({lineId, kind, offset > 0 ? 1 : -1, offset, *lp});
@@ -435,7 +453,7 @@ void healGaps(std::vector<Crossing>& crossings, Plan& plan) {
 
 void ensureLayers(host::Database& db) {
     for (auto [name, color] : {std::pair{kCentreLayer, std::int16_t{1}}, {kRedLayer, std::int16_t{1}}, {kKerbLayer, std::int16_t{7}},
-                               {kSeparatorLayer, std::int16_t{3}}})
+                               {kSeparatorLayer, std::int16_t{3}}, {kGreenLayer, std::int16_t{3}}})
         if (db.findRecord(host::SymbolTable::Layer, name).isNull()) db.addLayer(name, color);
 }
 
@@ -511,7 +529,7 @@ DrawResult draw(const Points& path, const ROADPARAM& road, bool separators, Obje
     for (const RoadLine& line : shape.lines)
         for (const Path& p : OutsideCuts(line.points, line.cuts, kMinWidth)) {
             host::Entity e(PolylineOf(p));
-            e.layer = line.kind == Kind::Red ? kRedLayer : line.kind == Kind::Kerb ? kKerbLayer : kSeparatorLayer;
+            e.layer = layerOf(line.kind);
             result.lines.push_back(addLinked(*db, std::move(e), result.centre));
         }
     for (auto& [corner, other] : plan.corners) {

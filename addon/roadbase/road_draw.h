@@ -2,7 +2,8 @@
 // Roads drawn in plan by the road base library. A road is drawn along its centre line (the legs as
 // picked, drawing units; joined by arcs at the bends when its corner treatment rounds the centre
 // line) from its ROADPARAM: the centre line carrying the record, the red lines, the kerb lines at the
-// carriageway's edges and, when asked, the edges of the separators, all concentric with the centre
+// carriageway's edges, the green lines outside the red lines at the green belts' widths and, when
+// asked, the edges of the separators, all concentric with the centre
 // line's arcs. Where the new road crosses a road already drawn on a straight leg (a crossing on an
 // arc is refused), both roads' lines are cut inside the other road and the
 // corners joined as the new road's crossing treatment says: "仅交叉处理" sharp, "内圆外圆" kerb and
@@ -30,6 +31,7 @@ inline constexpr wchar_t kCentreLayer[] = L"道路中线";
 inline constexpr wchar_t kRedLayer[] = L"道路红线";
 inline constexpr wchar_t kKerbLayer[] = L"道路边线";
 inline constexpr wchar_t kSeparatorLayer[] = L"车行道";
+inline constexpr wchar_t kGreenLayer[] = L"道路绿线";
 
 // Distances from the centre line to the left and right red line, and to the kerbs.
 double LeftRedOffset(const ROADPARAM& road);

@@ -7,7 +7,9 @@ In a user folder whose crossing radius table is the test's own, draws a 30 m two
 four kerb corners are arcs of the radius the table gives for the two widths, tangent to both roads'
 kerb lines, and that the kerbs stop where the arcs begin. Then ROADDATA widens the first road on the
 reopened drawing; the saved drawing holds it drawn again with its new width. Then ROADDATA narrows
-it: the second road's kerbs close up to the new corners. Exit status 0 when the checks hold.
+it: the second road's kerbs close up to the new corners. Last, ROADDESIGN draws a road with a bend
+rounded by the panel's corner treatment: its centre line holds an arc of the turn radius, tangent to
+both legs, and its kerbs concentric arcs. Exit status 0 when the checks hold.
 """
 
 import math
@@ -91,6 +93,32 @@ def check_narrowed(path, radius):
     assert len(ends) == 4 and all(close(e, 9 + radius) for e in ends), f"the second road's kerbs end at {ends}"
 
 
+def bend_arcs(path, layer):
+    """(radius, start, end) of every arc segment of the layer's polylines."""
+    arcs = []
+    for pl in ezdxf.readfile(path).modelspace().query("LWPOLYLINE"):
+        if pl.dxf.layer != layer:
+            continue
+        points = pl.get_points("xyb")
+        for (x1, y1, bulge), (x2, y2, _) in zip(points, points[1:]):
+            if abs(bulge) > 1e-12:
+                turn = 4 * math.atan(bulge)
+                arcs.append((math.hypot(x2 - x1, y2 - y1) / (2 * math.sin(abs(turn) / 2)), (x1, y1), (x2, y2)))
+    return arcs
+
+
+def check_arc_road(path):
+    """A road turning left at (100, 0) with a centre-line radius of 40; kerbs 7.5 either side."""
+    centre = bend_arcs(path, CENTRE)
+    assert len(centre) == 1, f"{len(centre)} centre-line arcs"
+    radius, start, end = centre[0]
+    assert close(radius, 40), f"centre-line arc of radius {radius}"
+    # Tangent to both legs: 40 before the bend on the first, 40 after it on the second.
+    assert close(start[0], 60) and close(start[1], 0) and close(end[0], 100) and close(end[1], 40), f"arc from {start} to {end}"
+    kerbs = sorted(round(r, 6) for r, _, _ in bend_arcs(path, KERB))
+    assert kerbs == [32.5, 47.5], f"kerb arcs of radii {kerbs}"
+
+
 def red_lines_of_first_road(path):
     msp = ezdxf.readfile(path).modelspace()
     ys = set()
@@ -136,7 +164,15 @@ def main():
             f'type IDC_BK_FIELD2 "8"\nclick "批量应用"\nexpect record 重新生成 "1"\nsave "{narrowed}"\n')
         assert red_lines_of_first_road(narrowed) == [-11.5, 11.5], "the narrowed road's red lines"
         check_narrowed(narrowed, radius)
-    print("road crossing: kerb corners of radius", radius, "and the road drawn again wider and narrower")
+
+        curved = os.path.join(folder, "curved.dxf")
+        run(roadui, folder, "curve.roadui",
+            f'user-folder "{home}"\nnew\ncommand ROADDESIGN\nclick "圆切角参数"\npick "转角类型" "内中外均圆角"\n'
+            f'pick IDC_ROAD_CMB_TURNBASIS "中线半径"\ntype IDC_ROAD_EDIT_TURNRADIUS "40"\n'
+            f'answer point 0 0\nanswer point 100 0\nanswer point 100 100\nanswer none\nexpect record nCornerType "5"\n'
+            f'answer none\nsave "{curved}"\n')
+        check_arc_road(curved)
+    print("road crossing: kerb corners of radius", radius, "the road drawn again wider and narrower, a bend of radius 40")
 
 
 if __name__ == "__main__":

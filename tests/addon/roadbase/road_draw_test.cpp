@@ -345,3 +345,21 @@ TEST_F(RoadDrawTest, ARoadEndingOnAnotherJoinsItWithTwoCornersOnItsSideAlsoWhenD
         measureJoin(session.db(), c.side, 7.5);
     }
 }
+
+TEST_F(RoadDrawTest, GreenLinesRunOutsideTheRedLinesAndStopAtTheOtherRoadsRedLines) {
+    ROADPARAM first = road(0), second = road(2);
+    first.dLeftGreen = first.dRightGreen = second.dLeftGreen = second.dRightGreen = 5;
+    ASSERT_TRUE(roadbase::DrawRoadPlan({{0, 0, 0}, {200, 0, 0}}, first, false).problem.empty());
+    ASSERT_TRUE(roadbase::DrawRoadPlan({{100, -100, 0}, {100, 100, 0}}, second, false).problem.empty());
+    std::vector<double> ends;
+    host_.db().forEachEntity([&](const host::Entity& e) {
+        const auto* pl = std::get_if<host::Polyline>(&e.geometry);
+        if (e.layer != roadbase::kGreenLayer || !pl) return;
+        const Point3d a = pl->vertices.front().point, b = pl->vertices.back().point;
+        const bool along = std::fabs(a.y - b.y) < 1e-9;
+        EXPECT_NEAR(along ? std::fabs(a.y) : std::fabs(a.x - 100), 20, 1e-9) << "5 beyond the red line";
+        ends.push_back(along ? std::min(std::fabs(a.x - 100), std::fabs(b.x - 100)) : std::min(std::fabs(a.y), std::fabs(b.y)));
+    });
+    ASSERT_EQ(ends.size(), 8u) << "each road's two green lines in two pieces";
+    for (double end : ends) EXPECT_NEAR(end, 15, 1e-9);
+}
