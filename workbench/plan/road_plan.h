@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "addon/records/road_param.h"
+#include "addon/roadbase/road_draw.h"
 #include "host/db/geometry.h"
 #include "host/db/object_id.h"
 
 namespace roadui::plan {
 
-// Layers of the drawn road lines.
-inline constexpr wchar_t kCentreLayer[] = L"道路中线";
-inline constexpr wchar_t kRedLayer[] = L"道路红线";
-inline constexpr wchar_t kKerbLayer[] = L"道路边线";
-inline constexpr wchar_t kGreenLayer[] = L"道路绿线";
+// Layers of the drawn road lines: the road base library's.
+using roadbase::kCentreLayer;
+using roadbase::kGreenLayer;
+using roadbase::kKerbLayer;
+using roadbase::kRedLayer;
 
 struct DrawnRoad {
     host::ObjectId centre;
