@@ -4,30 +4,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "addon/roadbase/plane.h"
 #include "addon/strutil/strutil.h"
 
 namespace roadbase {
 
 namespace {
 
-using host::Point3d;
+using namespace plane;
 
 constexpr double kEps = 1e-9;
 constexpr double kNoTurn = 1e-7;  // radians: legs this close to a straight line need no arc
 
-struct Vec {
-    double x = 0, y = 0;
-};
-Vec operator-(const Point3d& a, const Point3d& b) { return {a.x - b.x, a.y - b.y}; }
-Point3d operator+(const Point3d& p, const Vec& v) { return {p.x + v.x, p.y + v.y, p.z}; }
-Vec operator*(double k, const Vec& v) { return {k * v.x, k * v.y}; }
-Vec operator+(const Vec& a, const Vec& b) { return {a.x + b.x, a.y + b.y}; }
-double dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y; }
-double cross(const Vec& a, const Vec& b) { return a.x * b.y - a.y * b.x; }
-// sqrt rather than hypot: exact to the last bit everywhere, so the same numbers give the same file.
-double norm(const Vec& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-Vec unit(const Vec& v) { return (1 / norm(v)) * v; }
-Vec leftNormal(const Vec& u) { return {-u.y, u.x}; }
 Vec rotated(const Vec& v, double angle) {
     const double c = std::cos(angle), s = std::sin(angle);
     return {c * v.x - s * v.y, s * v.x + c * v.y};
