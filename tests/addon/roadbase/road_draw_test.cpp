@@ -289,9 +289,9 @@ TEST_F(RoadDrawTest, ARoadDrawnAgainNarrowerOrWiderIsCutAndCorneredAnewOnBothRoa
 namespace {
 
 // A T-junction at x = 100 on the road along x: corners of 20 on the joined side, the far kerb of
-// the through road whole, its near kerb stopping at the corners (the joining road's kerbs are 12.5
-// from its centre line) and the joining road's kerbs stopping 20 beyond the through road's kerb.
-void measureJoin(const host::Database& db, double side, double throughKerb) {
+// the through road whole, its near kerb stopping at the corners (20 beyond the joining road's kerb)
+// and the joining road's kerbs stopping 20 beyond the through road's kerb.
+void measureJoin(const host::Database& db, double side, double throughKerb, double joiningKerb = 12.5) {
     std::vector<double> nearSide, farSide, joiningEnds;
     int kerbArcs = 0, redArcs = 0;
     db.forEachEntity([&](const host::Entity& e) {
@@ -308,14 +308,15 @@ void measureJoin(const host::Database& db, double side, double throughKerb) {
     EXPECT_EQ(kerbArcs, 2);
     EXPECT_EQ(redArcs, 2);
     EXPECT_EQ(farSide, std::vector<double>{200}) << "the far kerb runs through";
-    EXPECT_EQ(nearSide, (std::vector<double>{100 - 12.5 - 20, 100 - 12.5 - 20})) << "the near kerb stops at the corners";
+    ASSERT_EQ(nearSide.size(), 2u);
+    for (double length : nearSide) EXPECT_NEAR(length, 100 - joiningKerb - 20, 1e-9) << "the near kerb stops at the corners";
     ASSERT_EQ(joiningEnds.size(), 2u);
     for (double end : joiningEnds) EXPECT_NEAR(end, throughKerb + 20, 1e-9);
 }
 
 }  // namespace
 
-TEST_F(RoadDrawTest, ARoadEndingOnAnotherJoinsItWithTwoCornersOnItsSideAlsoWhenDrawnAgain) {
+TEST_F(RoadDrawTest, ARoadEndingOnAnotherJoinsItWithTwoCornersOnItsSideAlsoWhenEitherIsDrawnAgain) {
     // The through road along x, 30 m; the joining road at x = 100, ending on the through road's
     // centre line or inside its red lines.
     const struct {
@@ -343,6 +344,11 @@ TEST_F(RoadDrawTest, ARoadEndingOnAnotherJoinsItWithTwoCornersOnItsSideAlsoWhenD
         const roadbase::DrawResult again = roadbase::RegenerateRoad(c.joiningFirst ? second.centre : first.centre, narrower, false);
         ASSERT_TRUE(again.problem.empty()) << fileutil::ToUtf8(again.problem);
         measureJoin(session.db(), c.side, 7.5);
+
+        // The joining road drawn again narrower too: the through road's near kerb closes up.
+        const roadbase::DrawResult joining = roadbase::RegenerateRoad(c.joiningFirst ? first.centre : second.centre, narrower, false);
+        ASSERT_TRUE(joining.problem.empty()) << fileutil::ToUtf8(joining.problem);
+        measureJoin(session.db(), c.side, 7.5, 7.5);
     }
 }
 
