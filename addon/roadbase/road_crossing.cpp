@@ -99,6 +99,7 @@ std::wstring treat(Crossing& c, RoadShape& road, Plan& plan) {
     const bool redBasis = a.nCrossRadiusType == 1 && a.dCrossRadius >= 0;
     const double base = a.dCrossRadius >= 0 ? a.dCrossRadius : TableCrossRadius(records::RedLineWidth(a), records::RedLineWidth(b));
     const bool kerbs = hasKerbs(a) && hasKerbs(b);
+    const bool tangentLength = CRoadYQJRadiuOpr::IsViewTriAngle() != 0;
 
     // The ends of each cut along the new road's lines (by side of the other road) and the other's.
     std::map<std::pair<int, int>, Point3d> kerbA, kerbB, redA, redB;  // (side of A, side of B)
@@ -109,7 +110,9 @@ std::wstring treat(Crossing& c, RoadShape& road, Plan& plan) {
             const Vec eB = (sign(dot(c.v, nu)) * sa) * c.v;
             const double phi = std::acos(std::clamp(dot(eA, eB), -1.0, 1.0)) * 180 / host::kPi;
             const double walks = (walkOn(a, sa) + walkOn(b, sb)) / 2;
-            const double r = CRoadYQJRadiuOpr::AdjustRadius(base, phi);
+            // With the tangent-length switch on the parameter is the distance from the corner to its
+            // tangent points: the radius that gives it at this corner's angle.
+            const double r = tangentLength ? base * std::tan(phi * host::kPi / 360) : CRoadYQJRadiuOpr::AdjustRadius(base, phi);
             const double kerbRadius = type == 1 ? 0 : redBasis ? r + walks : r;
             const double redRadius = type == 1 ? 0 : std::max(0.0, redBasis ? r : r - walks);
             auto check = [&](const Corner& k) -> bool {

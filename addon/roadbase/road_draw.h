@@ -9,7 +9,8 @@
 // corners joined as the new road's crossing treatment says: "仅交叉处理" sharp, "内圆外圆" kerb and
 // red-line arcs, "内圆外切" kerb arcs and red-line chamfers, "内切外切" chamfers both. The kerb radius
 // is the record's (a red-line radius grows by the sidewalks), or, for -1, the crossing radius table's
-// for the two red-line widths; with the radius-by-angle switch on it follows each corner's angle.
+// for the two red-line widths; with the radius-by-angle switch on it follows each corner's angle,
+// with the tangent-length switch on it is the distance from the corner to its tangent points.
 //
 // A road ending on another (on its centre line or within its red lines) joins it with the two
 // corners on its side only.

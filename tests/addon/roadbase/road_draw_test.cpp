@@ -369,3 +369,17 @@ TEST_F(RoadDrawTest, GreenLinesRunOutsideTheRedLinesAndStopAtTheOtherRoadsRedLin
     ASSERT_EQ(ends.size(), 8u) << "each road's two green lines in two pieces";
     for (double end : ends) EXPECT_NEAR(end, 15, 1e-9);
 }
+
+TEST_F(RoadDrawTest, WithTheTangentLengthSwitchOnTheParameterIsTheDistanceToTheTangentPoints) {
+    CRoadYQJRadiuOpr::SetViewTriAngle(1);
+    // Across the first road at 60 degrees: corners of 60 and 120 degrees, each 20 from its tangent points.
+    const double c = std::cos(host::kPi / 3), s = std::sin(host::kPi / 3);
+    const roadbase::DrawResult drawn = cross(road(2), {{100 - 100 * c, -100 * s, 0}, {100 + 100 * c, 100 * s, 0}});
+    CRoadYQJRadiuOpr::SetViewTriAngle(0);
+    ASSERT_TRUE(drawn.problem.empty()) << fileutil::ToUtf8(drawn.problem);
+    std::vector<double> radii = shapesOn(host_.db(), roadbase::kKerbLayer).arcRadii;
+    std::sort(radii.begin(), radii.end());
+    const double acute = 20 * std::tan(host::kPi / 6), obtuse = 20 * std::tan(host::kPi / 3);
+    ASSERT_EQ(radii.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(radii[i], i < 2 ? acute : obtuse, 1e-9);
+}
