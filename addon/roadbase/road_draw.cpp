@@ -68,11 +68,13 @@ Path centreLineOf(const Points& points, const ROADPARAM& r, std::wstring& proble
     auto centreRadius = [&](int inner) {
         return r.nTurnRadiusType == 1 ? r.dTurnRadius + kerbOn(r, inner) : r.nTurnRadiusType == 2 ? r.dTurnRadius + redOn(r, inner) : r.dTurnRadius;
     };
+    const std::wstring radius = strutil::StrTrim0(strutil::FormatFixed(r.dTurnRadius, 3));
     Path path = FilletPath(points, centreRadius(+1), centreRadius(-1), problem);
+    if (!problem.empty()) problem = L"转角半径" + radius + L"过大，" + problem;
     for (std::size_t i = 0; problem.empty() && i + 1 < path.size(); ++i) {
         const int inner = path[i].bulge > 0 ? +1 : -1;
         if (IsArc(path, i) && centreRadius(inner) < redOn(r, inner) + kMinWidth)
-            problem = L"转角半径" + strutil::StrTrim0(strutil::FormatFixed(r.dTurnRadius, 3)) + L"小于道路的半宽";
+            problem = L"转角半径" + radius + L"小于道路的半宽";
     }
     return problem.empty() ? path : Path{};
 }

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "addon/roadbase/plane.h"
-#include "addon/strutil/strutil.h"
 
 namespace roadbase {
 
@@ -180,8 +179,7 @@ Path FilletPath(const std::vector<Point3d>& points, double leftRadius, double ri
     }
     for (std::size_t i = 1; i < n; ++i)
         if (tangent[i - 1] + tangent[i] > norm(points[i] - points[i - 1]) + 1e-6) {
-            const double r = turn[i] > 0 || (turn[i] == 0 && turn[i - 1] > 0) ? leftRadius : rightRadius;
-            problem = L"转角半径" + strutil::StrTrim0(strutil::FormatFixed(r, 3)) + L"的曲线超出了第" + std::to_wstring(i) + L"段直线的长度";
+            problem = L"转角曲线超出了第" + std::to_wstring(i) + L"段直线的长度";
             return {};
         }
     Path out{{points[0], 0}};

@@ -201,9 +201,9 @@ TEST_F(RoadDrawTest, AnArcThatDoesNotFitItsLegsOrTheRoadDrawsNothing) {
         std::vector<Point3d> path;
         double radius;
         const wchar_t* problem;
-    } cases[] = {{kBend, 120, L"的曲线超出了第1段直线的长度"},
+    } cases[] = {{kBend, 120, L"转角半径120过大，转角曲线超出了第1段直线的长度"},
                  // Two bends on a 100 leg: tangents of 60 each do not fit.
-                 {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}, 60, L"的曲线超出了第2段直线的长度"},
+                 {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}, 60, L"转角曲线超出了第2段直线的长度"},
                  {kBend, 10, L"转角半径10小于道路的半宽"},
                  {{{0, 0, 0}, {100, 0, 0}, {0, 0.0001, 0}}, 30, L"道路中线在第1个转角处折返"}};
     for (const auto& c : cases) {
