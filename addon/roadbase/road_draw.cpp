@@ -1,16 +1,17 @@
-// Roads in plan: the lines of a road along its centre line, and the treatment of its crossings with
-// the roads drawn before. Everything is worked out first and written to the drawing only when the
-// whole road can be drawn.
+// Roads in plan: the lines of a road along its centre line, written to the drawing with what its
+// crossings (road_crossing) make of them. Everything is worked out first and written to the drawing
+// only when the whole road can be drawn.
 #include "addon/roadbase/road_draw.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <optional>
 
 #include "addon/fileutil/files.h"
 #include "addon/planbase/planbase.h"
 #include "addon/roadbase/road_base.h"
+#include "addon/roadbase/road_crossing.h"
+#include "addon/roadbase/road_path.h"
 #include "addon/strutil/strutil.h"
 #include "host/db/documents.h"
 
@@ -22,135 +23,23 @@ using host::ObjectId;
 using host::Point3d;
 using Points = std::vector<Point3d>;
 
+using namespace plane;
+using namespace crossing;
+
 constexpr double kEps = 1e-9;
-constexpr double kMinWidth = 0.001;
-constexpr double kMinSine = 0.02;  // roads closer to parallel than about 1 degree do not cross
-constexpr wchar_t kLinksKey[] = L"DLZX_BX";
-constexpr wchar_t kLinesKey[] = L"DLZX_LINES";
 
-struct Vec {
-    double x = 0, y = 0;
-};
-Vec operator-(const Point3d& a, const Point3d& b) { return {a.x - b.x, a.y - b.y}; }
-Point3d operator+(const Point3d& p, const Vec& v) { return {p.x + v.x, p.y + v.y, p.z}; }
-Vec operator*(double k, const Vec& v) { return {k * v.x, k * v.y}; }
-Vec operator+(const Vec& a, const Vec& b) { return {a.x + b.x, a.y + b.y}; }
-double dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y; }
-double cross(const Vec& a, const Vec& b) { return a.x * b.y - a.y * b.x; }
-// sqrt rather than hypot: exact to the last bit everywhere, so the same numbers give the same file.
-double norm(const Vec& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-Vec unit(const Vec& v) { return (1 / norm(v)) * v; }
-Vec leftNormal(const Vec& u) { return {-u.y, u.x}; }
-double sign(double v) { return v < 0 ? -1 : 1; }
-
-// ---- polylines by arc length ---------------------------------------------------------------------
-
-double lengthOf(const Points& p) {
-    double l = 0;
-    for (std::size_t i = 1; i < p.size(); ++i) l += norm(p[i] - p[i - 1]);
-    return l;
-}
-
-// The arc length of the point of the polyline nearest q.
-double stationOf(const Points& p, const Point3d& q) {
-    double best = 1e300, station = 0, run = 0;
-    for (std::size_t i = 1; i < p.size(); ++i) {
-        const Vec d = p[i] - p[i - 1];
-        const double len = norm(d);
-        const double t = len < kEps ? 0 : std::clamp(dot(q - p[i - 1], d) / (len * len), 0.0, 1.0);
-        const double dist = norm(q - (p[i - 1] + t * d));
-        if (dist < best) best = dist, station = run + t * len;
-        run += len;
-    }
-    return station;
-}
-
-Point3d pointAt(const Points& p, double station) {
-    double run = 0;
-    for (std::size_t i = 1; i < p.size(); ++i) {
-        const double len = norm(p[i] - p[i - 1]);
-        if (station <= run + len || i + 1 == p.size()) return p[i - 1] + ((len < kEps ? 0 : (station - run) / len) * (p[i] - p[i - 1]));
-        run += len;
-    }
-    return p.back();
-}
-
-Points piece(const Points& p, double from, double to) {
-    Points out{pointAt(p, from)};
-    double run = 0;
-    for (std::size_t i = 1; i < p.size(); ++i) {
-        run += norm(p[i] - p[i - 1]);
-        if (run > from + kEps && run < to - kEps) out.push_back(p[i]);
-    }
-    out.push_back(pointAt(p, to));
-    return out;
-}
-
-// What is left of the polyline outside the cuts (intervals of arc length).
-std::vector<Points> outsideCuts(const Points& p, std::vector<std::pair<double, double>> cuts) {
-    std::sort(cuts.begin(), cuts.end());
-    std::vector<Points> pieces;
-    double at = 0;
-    const double total = lengthOf(p);
-    for (auto [a, b] : cuts) {
-        if (a > at + kMinWidth) pieces.push_back(piece(p, at, std::min(a, total)));
-        at = std::max(at, b);
-    }
-    if (total > at + kMinWidth) pieces.push_back(piece(p, at, total));
-    return pieces;
-}
-
-std::optional<Points> pointsOf(const host::Entity& e) {
-    if (const auto* l = std::get_if<host::Line>(&e.geometry)) return Points{l->start, l->end};
-    if (const auto* pl = std::get_if<host::Polyline>(&e.geometry)) {
-        Points p;
-        for (const auto& v : pl->vertices) {
-            if (std::fabs(v.bulge) > kEps) return std::nullopt;  // arcs are not cut here
-            p.push_back(v.point);
-        }
-        if (pl->closed && !p.empty()) p.push_back(p.front());
-        return p;
-    }
-    return std::nullopt;
-}
-
-host::Geometry polylineOf(const Points& p) {
-    host::Polyline pl;
-    for (const Point3d& at : p) pl.vertices.push_back({at, 0, 0, 0});
-    return pl;
-}
+double toMetres(double drawingUnits) { return drawingUnits * GetSysVarDimlfac(); }
 
 // ---- the lines of a road -------------------------------------------------------------------------
 
-enum class Kind { Red, Kerb, Separator };
-
-struct RoadLine {
-    Kind kind;
-    int side;       // +1 left, -1 right
-    double offset;  // from the centre line, positive to the left
-    Points points;
-    std::vector<std::pair<double, double>> cuts;
-};
-
-struct RoadShape {
-    ROADPARAM road;
-    Points centre;
-    std::vector<RoadLine> lines;
-};
-
-double walkOn(const ROADPARAM& r, int side) { return side > 0 ? r.dLeftWalk : r.dRightWalk; }
-double kerbOn(const ROADPARAM& r, int side) { return side > 0 ? LeftKerbOffset(r) : RightKerbOffset(r); }
-double redOn(const ROADPARAM& r, int side) { return side > 0 ? LeftRedOffset(r) : RightRedOffset(r); }
-bool hasKerbs(const ROADPARAM& r) { return r.nDrawMode != 0; }
-
-RoadShape shapeOf(const Points& path, const ROADPARAM& r, bool separators) {
-    RoadShape s{r, OffsetRoadPath(path, 0), {}};
+RoadShape shapeOf(const Path& path, const ROADPARAM& r, bool separators) {
+    RoadShape s{r, OffsetPath(path, 0), {}};
     const bool redAtNoWalk = IsDrawNoWidthRx() != 0;
     for (int side : {+1, -1}) {
         if (!hasKerbs(r) || walkOn(r, side) >= kMinWidth || redAtNoWalk)
-            s.lines.push_back({Kind::Red, side, side * redOn(r, side), OffsetRoadPath(path, side * redOn(r, side)), {}});
+            s.lines.push_back({Kind::Red, side, side * redOn(r, side), OffsetPath(path, side * redOn(r, side)), {}});
         if (hasKerbs(r) && kerbOn(r, side) >= kMinWidth)
-            s.lines.push_back({Kind::Kerb, side, side * kerbOn(r, side), OffsetRoadPath(path, side * kerbOn(r, side)), {}});
+            s.lines.push_back({Kind::Kerb, side, side * kerbOn(r, side), OffsetPath(path, side * kerbOn(r, side)), {}});
     }
     if (separators && hasKerbs(r)) {
         std::vector<double> edges;
@@ -158,212 +47,44 @@ RoadShape shapeOf(const Points& path, const ROADPARAM& r, bool separators) {
         if (r.dLeftSep >= kMinWidth) edges.insert(edges.end(), {r.dMidSep / 2 + r.dLeftMotor, r.dMidSep / 2 + r.dLeftMotor + r.dLeftSep});
         if (r.dRightSep >= kMinWidth)
             edges.insert(edges.end(), {-(r.dMidSep / 2 + r.dRightMotor), -(r.dMidSep / 2 + r.dRightMotor + r.dRightSep)});
-        for (double e : edges) s.lines.push_back({Kind::Separator, e > 0 ? 1 : -1, e, OffsetRoadPath(path, e), {}});
+        for (double e : edges) s.lines.push_back({Kind::Separator, e > 0 ? 1 : -1, e, OffsetPath(path, e), {}});
     }
+    // Green belts outside the red lines.
+    for (int side : {+1, -1})
+        if (const double green = side > 0 ? r.dLeftGreen : r.dRightGreen; green >= kMinWidth)
+            s.lines.push_back({Kind::Green, side, side * (redOn(r, side) + green), OffsetPath(path, side * (redOn(r, side) + green)), {}});
     return s;
 }
 
+// Corner treatments (nCornerType) whose centre line turns in an arc at a bend: "…中圆" and "…中尖圆".
+constexpr bool kCentreArc[] = {false, false, true, true, true, true, false, false, false, false, false, false, true, true};
+
+// The centre line: the legs as picked, joined at each bend by an arc when the corner treatment rounds
+// the centre line. dTurnRadius is the centre line's radius, or the inner kerb's or red line's, by
+// nTurnRadiusType; every line of the road follows the arc concentrically, so the inner red line
+// must keep a radius.
+Path centreLineOf(const Points& points, const ROADPARAM& r, std::wstring& problem) {
+    if (r.nCornerType >= std::size(kCentreArc) || !kCentreArc[r.nCornerType] || r.dTurnRadius < kMinWidth) return StraightPath(points);
+    auto centreRadius = [&](int inner) {
+        return r.nTurnRadiusType == 1 ? r.dTurnRadius + kerbOn(r, inner) : r.nTurnRadiusType == 2 ? r.dTurnRadius + redOn(r, inner) : r.dTurnRadius;
+    };
+    const std::wstring radius = strutil::StrTrim0(strutil::FormatFixed(r.dTurnRadius, 3));
+    Path path = FilletPath(points, centreRadius(+1), centreRadius(-1), problem);
+    if (!problem.empty()) problem = L"转角半径" + radius + L"过大，" + problem;
+    for (std::size_t i = 0; problem.empty() && i + 1 < path.size(); ++i) {
+        const int inner = path[i].bulge > 0 ? +1 : -1;
+        if (IsArc(path, i) && centreRadius(inner) < redOn(r, inner) + kMinWidth)
+            problem = L"转角半径" + radius + L"小于道路的半宽";
+    }
+    return problem.empty() ? path : Path{};
+}
+
+
 // ---- crossings -----------------------------------------------------------------------------------
-
-// The other road's line that the crossing cuts: an entity of the drawing.
-struct ExistingLine {
-    ObjectId id;
-    Kind kind;
-    int side;
-    double offset;  // from the other road's centre line at the crossing
-    Points points;
-};
-
-struct Crossing {
-    Point3d at;
-    Vec u, v;  // the new road's and the other road's directions there
-    double sMin, sMax, tMin, tMax;  // the two segments' extents along u and v from the crossing
-    ObjectId otherId;
-    RoadShape other;
-    std::vector<ExistingLine> otherLines;
-};
-
-struct Plan {
-    // Arcs and chamfers with the other road of their crossing: linked to the new road, listed with both.
-    std::vector<std::pair<host::Entity, ObjectId>> corners;
-    std::map<ObjectId, std::vector<std::pair<double, double>>> cutsOfExisting;
-    std::vector<Point3d> marks;
-};
-
-// Where the line of u at offset a from the crossing meets the line of v at offset b.
-Point3d meet(const Crossing& c, double a, double b) {
-    const Vec nu = leftNormal(c.u), nv = leftNormal(c.v);
-    const Vec rhs = b * nv + (-a) * nu;
-    // s u - t v = rhs
-    const double det = -cross(c.u, c.v);
-    const double s = (rhs.x * -c.v.y - -c.v.x * rhs.y) / det;
-    return c.at + (a * nu + s * c.u);
-}
-
-struct Corner {
-    Point3d tangentA, tangentB;
-    bool arc = false;
-    Point3d centre;
-    double radius = 0;
-};
-
-// The corner of two edge lines at P, kept towards eA and eB: tangent points of a fillet of radius
-// r (none for a sharp corner).
-Corner cornerAt(const Point3d& p, const Vec& eA, const Vec& eB, double r, bool arc) {
-    Corner k{p, p, false, p, 0};
-    if (r < kMinWidth) return k;
-    const double phi = std::acos(std::clamp(dot(eA, eB), -1.0, 1.0));
-    const double t = r / std::tan(phi / 2);
-    k.tangentA = p + t * eA;
-    k.tangentB = p + t * eB;
-    k.arc = arc;
-    k.radius = r;
-    k.centre = p + ((r / std::sin(phi / 2)) * unit(eA + eB));
-    return k;
-}
-
-host::Entity cornerEntity(const Corner& k, const wchar_t* layer) {
-    host::Entity e;
-    if (k.arc) {
-        double a1 = std::atan2(k.tangentA.y - k.centre.y, k.tangentA.x - k.centre.x);
-        double a2 = std::atan2(k.tangentB.y - k.centre.y, k.tangentB.x - k.centre.x);
-        double sweep = std::fmod(a2 - a1 + 4 * host::kPi, 2 * host::kPi);
-        if (sweep > host::kPi) std::swap(a1, a2);
-        auto positive = [](double a) { return a < 0 ? a + 2 * host::kPi : a; };
-        e.geometry = host::Arc{k.centre, k.radius, positive(a1), positive(a2)};
-    } else {
-        e.geometry = host::Line{k.tangentA, k.tangentB};
-    }
-    e.layer = layer;
-    return e;
-}
-
-double toMetres(double drawingUnits) { return drawingUnits * GetSysVarDimlfac(); }
-
-// Works out one crossing: the corners and the cuts of both roads' lines. Empty when it can be
-// done, else the reason.
-std::wstring treat(Crossing& c, RoadShape& road, Plan& plan) {
-    const ROADPARAM& a = road.road;
-    const ROADPARAM& b = c.other.road;
-    const int type = a.nCrossType;
-    if (type == 0) return {};
-    const Vec nu = leftNormal(c.u), nv = leftNormal(c.v);
-    const bool redBasis = a.nCrossRadiusType == 1 && a.dCrossRadius >= 0;
-    const double base = a.dCrossRadius >= 0 ? a.dCrossRadius : TableCrossRadius(records::RedLineWidth(a), records::RedLineWidth(b));
-    const bool kerbs = hasKerbs(a) && hasKerbs(b);
-
-    // The ends of each cut along the new road's lines (by side of the other road) and the other's.
-    std::map<std::pair<int, int>, Point3d> kerbA, kerbB, redA, redB;  // (side of A, side of B)
-    for (int sa : {+1, -1})
-        for (int sb : {+1, -1}) {
-            const Vec eA = (sign(dot(c.u, nv)) * sb) * c.u;
-            const Vec eB = (sign(dot(c.v, nu)) * sa) * c.v;
-            const double phi = std::acos(std::clamp(dot(eA, eB), -1.0, 1.0)) * 180 / host::kPi;
-            const double walks = (walkOn(a, sa) + walkOn(b, sb)) / 2;
-            const double r = CRoadYQJRadiuOpr::AdjustRadius(base, phi);
-            const double kerbRadius = type == 1 ? 0 : redBasis ? r + walks : r;
-            const double redRadius = type == 1 ? 0 : std::max(0.0, redBasis ? r : r - walks);
-            auto check = [&](const Corner& k) -> bool {
-                const double sA = dot(k.tangentA - c.at, c.u), tB = dot(k.tangentB - c.at, c.v);
-                return sA > c.sMin - kEps && sA < c.sMax + kEps && tB > c.tMin - kEps && tB < c.tMax + kEps;
-            };
-            if (kerbs) {
-                const Corner k = cornerAt(meet(c, sa * kerbOn(a, sa), sb * kerbOn(b, sb)), eA, eB, kerbRadius, type != 4);
-                if (!check(k)) return L"交叉口半径" + strutil::StrTrim0(strutil::FormatFixed(kerbRadius, 3)) + L"超出了道路的长度";
-                kerbA[{sa, sb}] = k.tangentA;
-                kerbB[{sa, sb}] = k.tangentB;
-                if (kerbRadius >= kMinWidth) plan.corners.emplace_back(cornerEntity(k, kKerbLayer), c.otherId);
-            }
-            const Corner k = cornerAt(meet(c, sa * redOn(a, sa), sb * redOn(b, sb)), eA, eB, redRadius, type == 2);
-            if (!check(k)) return L"交叉口半径" + strutil::StrTrim0(strutil::FormatFixed(redRadius, 3)) + L"超出了道路的长度";
-            redA[{sa, sb}] = k.tangentA;
-            redB[{sa, sb}] = k.tangentB;
-            if (redRadius >= kMinWidth) plan.corners.emplace_back(cornerEntity(k, kRedLayer), c.otherId);
-        }
-
-    // The new road's lines lose what lies inside the other road: kerbs and separators between its
-    // kerbs (or red lines, for a red line only), red lines between its red lines.
-    for (RoadLine& line : road.lines) {
-        const auto& ends = line.kind == Kind::Red || !kerbs ? redA : kerbA;
-        if (line.kind == Kind::Red || line.kind == Kind::Kerb) {
-            double s1 = stationOf(line.points, ends.at({line.side, +1})), s2 = stationOf(line.points, ends.at({line.side, -1}));
-            line.cuts.emplace_back(std::min(s1, s2), std::max(s1, s2));
-        } else {
-            const double s1 = stationOf(line.points, meet(c, line.offset, kerbs ? kerbOn(b, +1) : redOn(b, +1)));
-            const double s2 = stationOf(line.points, meet(c, line.offset, kerbs ? -kerbOn(b, -1) : -redOn(b, -1)));
-            line.cuts.emplace_back(std::min(s1, s2), std::max(s1, s2));
-        }
-    }
-    for (const ExistingLine& line : c.otherLines) {
-        const auto& ends = line.kind == Kind::Red || !kerbs ? redB : kerbB;
-        double s1, s2;
-        if (line.kind == Kind::Separator) {
-            s1 = stationOf(line.points, meet(c, kerbs ? kerbOn(a, +1) : redOn(a, +1), line.offset));
-            s2 = stationOf(line.points, meet(c, kerbs ? -kerbOn(a, -1) : -redOn(a, -1), line.offset));
-        } else {
-            s1 = stationOf(line.points, ends.at({+1, line.side}));
-            s2 = stationOf(line.points, ends.at({-1, line.side}));
-        }
-        plan.cutsOfExisting[line.id].emplace_back(std::min(s1, s2), std::max(s1, s2));
-    }
-    if (a.bMarkCorner) plan.marks.push_back(c.at);
-    return {};
-}
-
-// The other roads' centre lines that the new centre line crosses, with their lines about the crossing.
-std::vector<Crossing> crossingsOf(const host::Database& db, const RoadShape& road, ObjectId self) {
-    std::vector<Crossing> found;
-    const Points& p = road.centre;
-    for (ObjectId id : db.entitiesWithXData(GetRoadZxFilterAppName())) {
-        if (id == self) continue;
-        const host::Entity* e = db.entity(id);
-        ROADPARAM other;
-        const std::optional<Points> q = e ? pointsOf(*e) : std::nullopt;
-        if (!q || q->size() < 2 || !vela_dl_Get_Xdata(id, other)) continue;
-        for (std::size_t i = 1; i < p.size(); ++i)
-            for (std::size_t j = 1; j < q->size(); ++j) {
-                const Vec d1 = p[i] - p[i - 1], d2 = (*q)[j] - (*q)[j - 1];
-                const double l1 = norm(d1), l2 = norm(d2);
-                if (l1 < kEps || l2 < kEps) continue;
-                const double den = cross(d1, d2);
-                if (std::fabs(den) < kMinSine * l1 * l2) continue;
-                const Vec w = (*q)[j - 1] - p[i - 1];
-                const double s = cross(w, d2) / den, t = cross(w, d1) / den;
-                if (s <= kEps || s >= 1 - kEps || t <= kEps || t >= 1 - kEps) continue;
-                Crossing c;
-                c.at = p[i - 1] + s * d1;
-                c.u = unit(d1);
-                c.v = unit(d2);
-                c.sMin = -s * l1, c.sMax = (1 - s) * l1;
-                c.tMin = -t * l2, c.tMax = (1 - t) * l2;
-                c.otherId = id;
-                c.other = RoadShape{other, *q, {}};
-                // The other road's lines about the crossing: linked to its centre line, on its layers.
-                const double reach = records::RedLineWidth(road.road) + records::RedLineWidth(other) + 4 * std::max(other.dCrossRadius, 100.0);
-                const host::Box2d box{c.at.x - reach, c.at.y - reach, c.at.x + reach, c.at.y + reach};
-                for (ObjectId lineId : db.entitiesCrossingWindow(box)) {
-                    std::vector<ObjectId> links;
-                    const host::Entity* le = db.entity(lineId);
-                    if (!le || !ksGetIdFromDict_PLAN_TEST(lineId, kLinksKey, links) || links.front() != id) continue;
-                    const std::optional<Points> lp = pointsOf(*le);
-                    if (!lp || lp->size() < 2) continue;
-                    Kind kind;
-                    if (host::equalsNoCase(le->layer, kRedLayer)) kind = Kind::Red;
-                    else if (host::equalsNoCase(le->layer, kKerbLayer)) kind = Kind::Kerb;
-                    else if (host::equalsNoCase(le->layer, kSeparatorLayer)) kind = Kind::Separator;
-                    else continue;
-                    const double offset = dot(pointAt(*lp, stationOf(*lp, c.at)) - c.at, leftNormal(c.v));
-                    c.otherLines.push_back({lineId, kind, offset > 0 ? 1 : -1, offset, *lp});
-                }
-                found.push_back(std::move(c));
-            }
-    }
-    return found;
-}
 
 void ensureLayers(host::Database& db) {
     for (auto [name, color] : {std::pair{kCentreLayer, std::int16_t{1}}, {kRedLayer, std::int16_t{1}}, {kKerbLayer, std::int16_t{7}},
-                               {kSeparatorLayer, std::int16_t{3}}})
+                               {kSeparatorLayer, std::int16_t{3}}, {kGreenLayer, std::int16_t{3}}})
         if (db.findRecord(host::SymbolTable::Layer, name).isNull()) db.addLayer(name, color);
 }
 
@@ -382,21 +103,21 @@ void listWith(ObjectId centre, ObjectId line) {
 }
 
 // Cuts an existing line: it keeps its first piece, the others are copies with its links.
-void cutExisting(host::Database& db, ObjectId id, const std::vector<std::pair<double, double>>& cuts) {
+void cutExisting(host::Database& db, ObjectId id, const Cuts& cuts) {
     const host::Entity* e = db.entity(id);
-    const std::optional<Points> p = e ? pointsOf(*e) : std::nullopt;
+    const std::optional<Path> p = e ? PathOf(*e) : std::nullopt;
     if (!p) return;
     std::vector<ObjectId> links;
     ksGetIdFromDict_PLAN_TEST(id, kLinksKey, links);
-    const std::vector<Points> pieces = outsideCuts(*p, cuts);
+    const std::vector<Path> pieces = OutsideCuts(*p, cuts, kMinWidth);
     host::Entity copy = *e;
     if (pieces.empty()) {
         db.erase(id);
         return;
     }
-    if (host::EntityWriter w = db.openEntity(id)) w->geometry = polylineOf(pieces.front());
+    if (host::EntityWriter w = db.openEntity(id)) w->geometry = PolylineOf(pieces.front());
     for (std::size_t i = 1; i < pieces.size(); ++i) {
-        host::Entity more(polylineOf(pieces[i]));
+        host::Entity more(PolylineOf(pieces[i]));
         more.layer = copy.layer;
         more.color = copy.color;
         const ObjectId added = db.addEntity(std::move(more));
@@ -414,9 +135,13 @@ DrawResult draw(const Points& path, const ROADPARAM& road, bool separators, Obje
         return result;
     }
     if (result.problem = PathProblem(path); !result.problem.empty()) return result;
-    RoadShape shape = shapeOf(path, road, separators);
+    const Path centreLine = centreLineOf(path, road, result.problem);
+    if (!result.problem.empty()) return result;
+    RoadShape shape = shapeOf(centreLine, road, separators);
     Plan plan;
-    std::vector<Crossing> crossings = crossingsOf(*db, shape, replacing);
+    std::vector<Crossing> crossings;
+    if (result.problem = crossingsOf(*db, shape, replacing, crossings); !result.problem.empty()) return result;
+    if (!replacing.isNull()) healGaps(crossings, plan);
     for (Crossing& c : crossings)
         if (result.problem = treat(c, shape, plan); !result.problem.empty()) return result;
 
@@ -428,20 +153,23 @@ DrawResult draw(const Points& path, const ROADPARAM& road, bool separators, Obje
         db->erase(replacing);
     }
     ensureLayers(*db);
-    host::Entity centre(polylineOf(shape.centre));
+    host::Entity centre(PolylineOf(shape.centre));
     centre.layer = kCentreLayer;
     result.centre = db->addEntity(std::move(centre));
     vela_dl_Set_Xdata(result.centre, road);
     for (const RoadLine& line : shape.lines)
-        for (const Points& p : outsideCuts(line.points, line.cuts)) {
-            host::Entity e(polylineOf(p));
-            e.layer = line.kind == Kind::Red ? kRedLayer : line.kind == Kind::Kerb ? kKerbLayer : kSeparatorLayer;
+        for (const Path& p : OutsideCuts(line.points, line.cuts, kMinWidth)) {
+            host::Entity e(PolylineOf(p));
+            e.layer = layerOf(line.kind);
             result.lines.push_back(addLinked(*db, std::move(e), result.centre));
         }
     for (auto& [corner, other] : plan.corners) {
         result.lines.push_back(addLinked(*db, std::move(corner), result.centre));
         listWith(other, result.lines.back());
     }
+    for (const auto& [id, healed] : plan.reshaped)
+        if (host::EntityWriter w = db->openEntity(id)) w->geometry = PolylineOf(healed);
+    for (ObjectId id : plan.erased) db->erase(id);
     for (const auto& [id, cuts] : plan.cutsOfExisting) cutExisting(*db, id, cuts);
     int n = 0;
     for (const Point3d& at : plan.marks) {
@@ -460,30 +188,22 @@ DrawResult draw(const Points& path, const ROADPARAM& road, bool separators, Obje
 
 }  // namespace
 
+const wchar_t* crossing::layerOf(Kind kind) {
+    switch (kind) {
+        case Kind::Red: return kRedLayer;
+        case Kind::Kerb: return kKerbLayer;
+        case Kind::Separator: return kSeparatorLayer;
+        case Kind::Green: return kGreenLayer;
+    }
+    return kRedLayer;
+}
+
 double LeftRedOffset(const ROADPARAM& r) { return r.dLeftWalk + r.dLeftNonMotor + r.dLeftSep + r.dLeftMotor + r.dMidSep / 2; }
 double RightRedOffset(const ROADPARAM& r) { return r.dRightWalk + r.dRightNonMotor + r.dRightSep + r.dRightMotor + r.dMidSep / 2; }
 double LeftKerbOffset(const ROADPARAM& r) { return LeftRedOffset(r) - r.dLeftWalk; }
 double RightKerbOffset(const ROADPARAM& r) { return RightRedOffset(r) - r.dRightWalk; }
 
-Points OffsetRoadPath(const Points& path, double offset) {
-    Points points;
-    for (const Point3d& p : path)
-        if (points.empty() || norm(p - points.back()) > kEps) points.push_back(p);
-    if (points.size() < 2) return points;
-    Points out;
-    out.reserve(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        // The normal of the segment before and after the point; a corner takes the mitre of both.
-        const Vec before = unit(points[i == 0 ? 1 : i] - points[i == 0 ? 0 : i - 1]);
-        const Vec after = i + 1 < points.size() ? unit(points[i + 1] - points[i]) : before;
-        Vec n = leftNormal(before) + leftNormal(after);
-        n = norm(n) < kEps ? leftNormal(before) : unit(n);
-        // The mitre is longer than the offset by 1 / cos(half the turn).
-        const double cosHalf = dot(n, leftNormal(before));
-        out.push_back(points[i] + ((std::fabs(cosHalf) < kEps ? offset : offset / cosHalf) * n));
-    }
-    return out;
-}
+Points OffsetRoadPath(const Points& path, double offset) { return PathPoints(OffsetPath(StraightPath(path), offset)); }
 
 std::wstring PathProblem(const Points& path) {
     if (path.size() < 2) return L"道路中线至少需要两个点";
@@ -515,13 +235,14 @@ DrawResult DrawRoadPlan(const Points& path, const ROADPARAM& road, bool separato
 DrawResult RegenerateRoad(ObjectId centre, const ROADPARAM& road, bool separators) {
     const host::Database* db = host::workingDatabase();
     const host::Entity* e = db ? db->entity(centre) : nullptr;
-    const std::optional<Points> path = e ? pointsOf(*e) : std::nullopt;
+    const std::optional<Path> path = e ? PathOf(*e) : std::nullopt;
     if (!path) {
         DrawResult none;
         none.problem = L"所选实体不是道路中线";
         return none;
     }
-    return draw(*path, road, separators, centre);
+    // Drawn again from the legs as picked: the arcs follow the new record.
+    return draw(CornerPoints(*path), road, separators, centre);
 }
 
 }  // namespace roadbase

@@ -1,12 +1,19 @@
 #pragma once
-// Roads drawn in plan by the road base library. A road is drawn along its centre line (straight
-// segments, drawing units) from its ROADPARAM: the centre line carrying the record, the red lines,
-// the kerb lines at the carriageway's edges and, when asked, the edges of the separators. Where the
-// new road crosses a road already drawn, both roads' lines are cut inside the other road and the
+// Roads drawn in plan by the road base library. A road is drawn along its centre line (the legs as
+// picked, drawing units; joined by arcs at the bends when its corner treatment rounds the centre
+// line) from its ROADPARAM: the centre line carrying the record, the red lines, the kerb lines at the
+// carriageway's edges, the green lines outside the red lines at the green belts' widths and, when
+// asked, the edges of the separators, all concentric with the centre
+// line's arcs. Where the new road crosses a road already drawn on a straight leg (a crossing on an
+// arc is refused), both roads' lines are cut inside the other road and the
 // corners joined as the new road's crossing treatment says: "仅交叉处理" sharp, "内圆外圆" kerb and
 // red-line arcs, "内圆外切" kerb arcs and red-line chamfers, "内切外切" chamfers both. The kerb radius
 // is the record's (a red-line radius grows by the sidewalks), or, for -1, the crossing radius table's
-// for the two red-line widths; with the radius-by-angle switch on it follows each corner's angle.
+// for the two red-line widths; with the radius-by-angle switch on it follows each corner's angle,
+// with the tangent-length switch on it is the distance from the corner to its tangent points.
+//
+// A road ending on another (on its centre line or within its red lines) joins it with the two
+// corners on its side only.
 //
 // Every line of a road is linked to its centre line ("DLZX_BX"), so that a pick on any of them finds
 // the road, and the centre line keeps the list of its lines ("DLZX_LINES") for regeneration.
@@ -25,6 +32,7 @@ inline constexpr wchar_t kCentreLayer[] = L"道路中线";
 inline constexpr wchar_t kRedLayer[] = L"道路红线";
 inline constexpr wchar_t kKerbLayer[] = L"道路边线";
 inline constexpr wchar_t kSeparatorLayer[] = L"车行道";
+inline constexpr wchar_t kGreenLayer[] = L"道路绿线";
 
 // Distances from the centre line to the left and right red line, and to the kerbs.
 double LeftRedOffset(const ROADPARAM& road);
@@ -49,8 +57,9 @@ struct DrawResult {
 // Draws the road into the current drawing, treating its crossings with the roads drawn before.
 DrawResult DrawRoadPlan(const std::vector<host::Point3d>& path, const ROADPARAM& road, bool separators);
 
-// Draws a road again along its centre line with a changed record: its old lines go, the new ones
-// are drawn and its crossings treated anew. Nothing changes when the new road cannot be drawn.
+// Draws a road again along its centre line's legs with a changed record: its old lines go, the lines
+// of the roads it crosses get back what its old crossings cut, the new ones are drawn and its
+// crossings treated anew. Nothing changes when the new road cannot be drawn.
 DrawResult RegenerateRoad(host::ObjectId centre, const ROADPARAM& road, bool separators);
 
 // The kerb radius of a crossing of two roads of these red-line widths (drawing units) from the

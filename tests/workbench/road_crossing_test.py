@@ -6,8 +6,10 @@ In a user folder whose crossing radius table is the test's own, draws a 30 m two
 20 m one-board road across it with ROADDRAW and saves the drawing; then checks with ezdxf that the
 four kerb corners are arcs of the radius the table gives for the two widths, tangent to both roads'
 kerb lines, and that the kerbs stop where the arcs begin. Then ROADDATA widens the first road on the
-reopened drawing; the saved drawing holds it drawn again with its new width. Exit status 0 when the
-checks hold.
+reopened drawing; the saved drawing holds it drawn again with its new width. Then ROADDATA narrows
+it: the second road's kerbs close up to the new corners. Last, ROADDESIGN draws a road with a bend
+rounded by the panel's corner treatment: its centre line holds an arc of the turn radius, tangent to
+both legs, and its kerbs concentric arcs. Exit status 0 when the checks hold.
 """
 
 import math
@@ -78,6 +80,45 @@ def check_crossing(path, radius):
             assert max(ys) <= -12.5 - radius + 1e-6 or min(ys) >= 12.5 + radius - 1e-6, f"kerb {ys} at x {xs[0]}"
 
 
+def check_narrowed(path, radius):
+    """The first road's kerbs 9 from its centre line: corners and the second road's kerbs follow."""
+    msp = ezdxf.readfile(path).modelspace()
+    arcs = [a for a in msp.query("ARC") if a.dxf.layer == KERB]
+    assert len(arcs) == 4 and all(close(abs(a.dxf.center.y), 9 + radius) for a in arcs), "the corners follow the narrowed kerbs"
+    ends = []
+    for pl in msp.query("LWPOLYLINE"):
+        xs = [p[0] for p in pl.get_points()]
+        if pl.dxf.layer == KERB and close(min(xs), max(xs)):  # the second road's kerbs
+            ends.append(min(abs(p[1]) for p in pl.get_points()))
+    assert len(ends) == 4 and all(close(e, 9 + radius) for e in ends), f"the second road's kerbs end at {ends}"
+
+
+def bend_arcs(path, layer):
+    """(radius, start, end) of every arc segment of the layer's polylines."""
+    arcs = []
+    for pl in ezdxf.readfile(path).modelspace().query("LWPOLYLINE"):
+        if pl.dxf.layer != layer:
+            continue
+        points = pl.get_points("xyb")
+        for (x1, y1, bulge), (x2, y2, _) in zip(points, points[1:]):
+            if abs(bulge) > 1e-12:
+                turn = 4 * math.atan(bulge)
+                arcs.append((math.hypot(x2 - x1, y2 - y1) / (2 * math.sin(abs(turn) / 2)), (x1, y1), (x2, y2)))
+    return arcs
+
+
+def check_arc_road(path):
+    """A road turning left at (100, 0) with a centre-line radius of 40; kerbs 7.5 either side."""
+    centre = bend_arcs(path, CENTRE)
+    assert len(centre) == 1, f"{len(centre)} centre-line arcs"
+    radius, start, end = centre[0]
+    assert close(radius, 40), f"centre-line arc of radius {radius}"
+    # Tangent to both legs: 40 before the bend on the first, 40 after it on the second.
+    assert close(start[0], 60) and close(start[1], 0) and close(end[0], 100) and close(end[1], 40), f"arc from {start} to {end}"
+    kerbs = sorted(round(r, 6) for r, _, _ in bend_arcs(path, KERB))
+    assert kerbs == [32.5, 47.5], f"kerb arcs of radii {kerbs}"
+
+
 def red_lines_of_first_road(path):
     msp = ezdxf.readfile(path).modelspace()
     ys = set()
@@ -116,7 +157,22 @@ def main():
         check_crossing_widened = ezdxf.readfile(widened).modelspace()
         arcs = [a for a in check_crossing_widened.query("ARC") if a.dxf.layer == KERB]
         assert len(arcs) == 4 and all(close(abs(a.dxf.center.y), 16 + radius) for a in arcs), "the corners follow the new kerbs, 16 from the centre"
-    print("road crossing: kerb corners of radius", radius, "and the widened road drawn again")
+
+        narrowed = os.path.join(folder, "narrowed.dxf")
+        run(roadui, folder, "narrow.roadui",
+            f'user-folder "{home}"\nopen "{widened}"\ncommand ROADDATA\nanswer entity road "人民路"\n'
+            f'type IDC_BK_FIELD2 "8"\nclick "批量应用"\nexpect record 重新生成 "1"\nsave "{narrowed}"\n')
+        assert red_lines_of_first_road(narrowed) == [-11.5, 11.5], "the narrowed road's red lines"
+        check_narrowed(narrowed, radius)
+
+        curved = os.path.join(folder, "curved.dxf")
+        run(roadui, folder, "curve.roadui",
+            f'user-folder "{home}"\nnew\ncommand ROADDESIGN\nclick "圆切角参数"\npick "转角类型" "内中外均圆角"\n'
+            f'pick IDC_ROAD_CMB_TURNBASIS "中线半径"\ntype IDC_ROAD_EDIT_TURNRADIUS "40"\n'
+            f'answer point 0 0\nanswer point 100 0\nanswer point 100 100\nanswer none\nexpect record nCornerType "5"\n'
+            f'answer none\nsave "{curved}"\n')
+        check_arc_road(curved)
+    print("road crossing: kerb corners of radius", radius, "the road drawn again wider and narrower, a bend of radius 40")
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@
 #include "addon/planbase/planbase.h"
 #include "addon/records/road_tables.h"
 #include "addon/roadbase/road_base.h"
+#include "addon/roadbase/road_draw.h"
 #include "addon/xdatadeal/xdata.h"
 #include "application.h"
 #include "board_window.h"
@@ -24,7 +25,6 @@
 #include "module/road/road_design_dlg.h"
 #include "module/road/road_param_dlg.h"
 #include "record_fields.h"
-#include "road_plan.h"
 #include "records_report.h"
 
 namespace roadui {
@@ -187,7 +187,8 @@ void roadBoards(Application& app) {
 
 // ROADDESIGN: the road design panel "道路设计参数" beside a command that draws roads: it asks for a
 // road's centre line point by point (Enter ends the line), reads the panel's record as it stands,
-// draws the road along the line (a red line only, with no lane widths, without kerbs) and hands the
+// has the road base library draw the road along the line (a red line only, with no lane widths,
+// without kerbs; its bends rounded and its crossings treated as the panel says) and hands the
 // record on; then the next road, until Enter or Esc at a start point. The panel goes at the end,
 // writing its record to the drawing.
 void roadDesign(Application& app) {
@@ -214,10 +215,8 @@ void roadDesign(Application& app) {
         ROADPARAM road;
         panel.GetRoadParam(&road);
         road.nDrawMode = road.dLeftMotor + road.dRightMotor + road.dLeftNonMotor + road.dRightNonMotor < 0.0001 ? 0 : 1;
-        try {
-            plan::DrawRoad(path, road);
-        } catch (const std::invalid_argument&) {
-            acutPrintf(L"\n道路中线至少需要两个不同的点。");
+        if (const roadbase::DrawResult drawn = roadbase::DrawRoadPlan(path, road, false); !drawn.problem.empty()) {
+            acutPrintf(L"\n%ls，道路未绘制。", drawn.problem.c_str());
             continue;
         }
         app.handBack({L"ROADPARAM", panel.text(), RecordFields(records::roadParamTable(), road)});

@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "addon/records/road_param.h"
+#include "addon/roadbase/road_draw.h"
 #include "host/db/geometry.h"
 #include "host/db/object_id.h"
 
 namespace roadui::plan {
 
-// Layers of the drawn road lines.
-inline constexpr wchar_t kCentreLayer[] = L"道路中线";
-inline constexpr wchar_t kRedLayer[] = L"道路红线";
-inline constexpr wchar_t kKerbLayer[] = L"道路边线";
-inline constexpr wchar_t kGreenLayer[] = L"道路绿线";
+// Layers of the drawn road lines: the road base library's.
+using roadbase::kCentreLayer;
+using roadbase::kGreenLayer;
+using roadbase::kKerbLayer;
+using roadbase::kRedLayer;
 
 struct DrawnRoad {
     host::ObjectId centre;
@@ -26,12 +27,9 @@ struct DrawnRoad {
     host::ObjectId leftGreen, rightGreen;  // null without green belts
 };
 
-// Distances from the centre line to the left and right red line (the nine widths, drawing units).
-double LeftHalfWidth(const ROADPARAM& road);
-double RightHalfWidth(const ROADPARAM& road);
-
 // The polyline through the points moved sideways by `offset` (positive: to the left of the
-// direction of travel), corners mitred. Needs at least two distinct points.
+// direction of travel), corners mitred: the road base library's offset. Needs at least two distinct
+// points.
 std::vector<host::Point3d> OffsetPath(const std::vector<host::Point3d>& path, double offset);
 
 // Draws the road along the centre-line path (straight segments, drawing units) into the current
