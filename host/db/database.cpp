@@ -223,6 +223,12 @@ std::vector<ObjectId> Database::entitiesCrossingWindow(const Box2d& window) cons
     return ids;
 }
 
+void Database::forEachEntityMeeting(const Box2d& window, const std::function<void(const Entity&)>& visit) const {
+    spatial_.query(window, [&](std::uint64_t h) {
+        if (const Entity* e = entity(ObjectId(h))) visit(*e);
+    });
+}
+
 std::optional<NearestEntity> Database::nearestEntity(const Point3d& p,
                                                      const std::function<bool(const Entity&)>& accept) const {
     std::optional<NearestEntity> best;

@@ -1,0 +1,22 @@
+#pragma once
+// Shots of the module's dialogs: a command runs with every question answered at once, and the first
+// window it shows (a modal dialog, or a panel open while the command asks for a point) is rendered
+// as the screen would show it.
+
+#include <QImage>
+
+#include <optional>
+#include <string_view>
+
+namespace roadui {
+class Application;
+}
+
+namespace roadui::gui {
+
+// Runs the command; the image of the first dialog or panel it showed, or none. Modal dialogs are
+// cancelled after the shot, point and selection requests cancelled, an entity request answered
+// with the drawing's first road.
+std::optional<QImage> shootCommand(Application& app, std::wstring_view command);
+
+}  // namespace roadui::gui
