@@ -81,23 +81,78 @@ void QtSurface::line(Point from, Point to, Color color, int width) {
     painter_.drawLine(from.x, from.y, to.x, to.y);
 }
 
+namespace {
+
+// The text without its mnemonic marks: "&x" shows x, "&&" an ampersand.
+QString withoutPrefixes(const QString& s) {
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'&' && i + 1 < s.size()) ++i;
+        else if (s[i] == u'&') continue;
+        out += s[i];
+    }
+    return out;
+}
+
+// Breaks a paragraph into lines no wider than width, at spaces where there are any and between any
+// two characters otherwise (Chinese has no spaces to break at).
+QStringList wrapped(const QString& paragraph, const QFontMetricsF& metrics, double width) {
+    QStringList lines;
+    QString line;
+    qsizetype lastSpace = -1;
+    for (QChar c : paragraph) {
+        line += c;
+        if (c == u' ') lastSpace = line.size() - 1;
+        if (metrics.horizontalAdvance(line) <= width || line.size() == 1) continue;
+        if (lastSpace > 0) {
+            lines << line.left(lastSpace);
+            line = line.mid(lastSpace + 1);
+        } else {
+            lines << line.left(line.size() - 1);
+            line = QString(c);
+        }
+        lastSpace = -1;
+    }
+    lines << line;
+    return lines;
+}
+
+}  // namespace
+
+// Lines are laid out in the framework's own cells (its fixed metrics measured them and placed the
+// box), each line's glyphs centred in its cell: a real font's taller line box would otherwise push
+// the text out of boxes made to the framework's measure.
 void QtSurface::text(const Rect& box, std::wstring_view text, const Font& font, Color color,
                      std::optional<Color> background, std::uint32_t format) {
     if (background) fillRect(box, *background);
     const QFont qfont = toQFont(font);
+    const QFontMetricsF metrics(qfont);
+    const int cell = metricsOf(font).height;
+    QString s = toQString(text);
+    if (!(format & DT_NOPREFIX)) s = withoutPrefixes(s);
+    QStringList lines;
+    if (format & DT_SINGLELINE) {
+        lines << QString(s).replace(u'\n', u' ').remove(u'\r');
+    } else {
+        for (const QString& paragraph : s.remove(u'\r').split(u'\n'))
+            lines << ((format & DT_WORDBREAK) ? wrapped(paragraph, metrics, box.width()) : QStringList{paragraph});
+    }
+    const int total = cell * static_cast<int>(lines.size());
+    int top = box.top;
+    if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) top = box.top + (box.height() - total) / 2;
+    else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM)) top = box.bottom - total;
     painter_.setFont(qfont);
     painter_.setPen(toQColor(color));
-    int flags = 0;
-    flags |= (format & DT_CENTER) ? Qt::AlignHCenter : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
-    if (format & DT_SINGLELINE) flags |= (format & DT_VCENTER) ? Qt::AlignVCenter : (format & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
-    else flags |= Qt::AlignTop;
-    if (format & DT_WORDBREAK) flags |= Qt::TextWordWrap;
-    if (format & DT_EXPANDTABS) flags |= Qt::TextExpandTabs;
-    QString s = toQString(text);
-    if (format & DT_SINGLELINE) flags |= Qt::TextSingleLine;
-    if (!(format & DT_NOPREFIX)) flags |= Qt::TextShowMnemonic;
-    if (format & DT_END_ELLIPSIS) s = QFontMetrics(qfont).elidedText(s, Qt::ElideRight, box.width(), flags);
-    painter_.drawText(toQRect(box), flags, s);
+    for (QString line : lines) {
+        if (format & DT_END_ELLIPSIS) line = metrics.elidedText(line, Qt::ElideRight, box.width());
+        const double width = metrics.horizontalAdvance(line);
+        double x = box.left;
+        if (format & DT_CENTER) x = box.left + (box.width() - width) / 2;
+        else if (format & DT_RIGHT) x = box.right - width;
+        const double baseline = top + cell / 2.0 + (metrics.ascent() - metrics.descent()) / 2;
+        painter_.drawText(QPointF(x, baseline), line);
+        top += cell;
+    }
 }
 
 void QtSurface::bitmap(const Rect& dest, const Bitmap& bitmap) {

@@ -59,7 +59,19 @@ int takeShot(int argc, char** argv, const std::string& command, const std::strin
     Application app(out);
     app.loadModule();
     app.openDefaultDrawing();
-    const std::optional<QImage> shot = shootCommand(app, fileutil::FromUtf8(command));
+    std::optional<QImage> shot;
+    if (command == "main" || command.starts_with("main:")) {
+        // The main window on the default drawing, with the panel of a command when one is named.
+        MainWindow window(app, out);
+        host::qt::DesktopView view(&window);
+        window.move(0, 0);
+        window.show();
+        window.syncHostWindows();
+        window.canvas().zoomExtents();
+        shot = shootMainWindow(app, window, fileutil::FromUtf8(command.size() > 5 ? command.substr(5) : std::string()));
+    } else {
+        shot = shootCommand(app, fileutil::FromUtf8(command));
+    }
     if (!shot) {
         std::cerr << "roadui: the command " << command << " showed no dialog or panel\n";
         return 1;

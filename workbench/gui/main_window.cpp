@@ -44,6 +44,7 @@ MainWindow::MainWindow(Application& app, std::ostringstream& out) : app_(app), o
     dock->setWidget(commandLine_);
     dock->setFeatures(QDockWidget::DockWidgetMovable);
     addDockWidget(Qt::BottomDockWidgetArea, dock);
+    resizeDocks({dock}, {140}, Qt::Vertical);
     commandLine_->onCommand = [this](const QString& name) { runCommand(name); };
     commandLine_->commandRunning = [this] { return running_; };
     commandLine_->onCancel = [this] { canvas_->cancel(); };

@@ -14,9 +14,14 @@ class Application;
 
 namespace roadui::gui {
 
+class MainWindow;
+
 // Runs the command; the image of the first dialog or panel it showed, or none. Modal dialogs are
 // cancelled after the shot, point and selection requests cancelled, an entity request answered
 // with the drawing's first road.
 std::optional<QImage> shootCommand(Application& app, std::wstring_view command);
+// The main window with the windows over it, as one picture; with a command, taken when the command
+// first asks for something (its panel docked beside the canvas), the command then cancelled.
+QImage shootMainWindow(Application& app, MainWindow& window, std::wstring_view command);
 
 }  // namespace roadui::gui
