@@ -221,6 +221,7 @@ void MainWindow::runCommand(const QString& name) {
     }
     running_ = true;
     setBusy(true);
+    host::editor::editor().setInputSource(input_.get());  // whatever ran meanwhile (a script) took it
     report(QStringLiteral("命令: %1").arg(QString::fromWCharArray(c->name)));
     try {
         app_.runCommand(name.toStdWString());

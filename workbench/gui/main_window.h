@@ -39,6 +39,8 @@ public:
     bool isLoading() const { return loading_; }
     bool save();
     bool saveAs();
+    // Saves to file without asking (the file dialog's answer); false with a message when it fails.
+    bool saveTo(const std::filesystem::path& file);
     bool isModified() const;
     // Runs a command of the command module (ignored while another one runs).
     void runCommand(const QString& name);
@@ -57,7 +59,6 @@ private:
     void addRecent(const std::filesystem::path& file);
     void fillRecentMenu();
     void setBusy(bool busy);
-    bool saveTo(const std::filesystem::path& file);
     void report(const QString& text);
 
     Application& app_;
