@@ -223,10 +223,8 @@ std::vector<ObjectId> Database::entitiesCrossingWindow(const Box2d& window) cons
     return ids;
 }
 
-void Database::forEachEntityMeeting(const Box2d& window, const std::function<void(const Entity&)>& visit) const {
-    spatial_.query(window, [&](std::uint64_t h) {
-        if (const Entity* e = entity(ObjectId(h))) visit(*e);
-    });
+void Database::forEachExtentsMeeting(const Box2d& window, const std::function<void(ObjectId, const Box2d&)>& visit) const {
+    spatial_.query(window, [&](std::uint64_t h, const Box2d& box) { visit(ObjectId(h), box); });
 }
 
 std::optional<NearestEntity> Database::nearestEntity(const Point3d& p,

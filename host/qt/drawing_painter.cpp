@@ -55,24 +55,24 @@ void appendBulge(QPolygonF& out, const Point3d& a, const Point3d& b, double bulg
     out << arc;
 }
 
-void plot(QImage& image, QPointF p, QRgb color) {
-    const int x = static_cast<int>(p.x()), y = static_cast<int>(p.y());
-    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;
-    reinterpret_cast<QRgb*>(image.scanLine(y))[x] = color;
-}
-
 }  // namespace
 
 const DrawingPainter::LayerLook& DrawingPainter::layerOf(const Entity& e) {
-    const std::wstring* key = &e.layer.str();
-    auto it = layers_.find(key);
-    if (it != layers_.end()) return it->second;
-    LayerLook look{aciColor(7), true};
-    if (const auto* layer = db_.get<LayerRecord>(db_.findRecord(SymbolTable::Layer, e.layer.str()))) {
-        look.color = aciColor(layer->color);
-        look.visible = layer->color >= 0 && !(layer->flags & 1);
+    const std::wstring& name = e.layer.str();
+    // Neighbours in the index are often on one layer.
+    if (lastLook_ && (lastName_ == &name || *lastName_ == name)) return *lastLook_;
+    auto it = layers_.find(std::wstring_view(name));
+    if (it == layers_.end()) {
+        LayerLook look{aciColor(7), true};
+        if (const auto* layer = db_.get<LayerRecord>(db_.findRecord(SymbolTable::Layer, name))) {
+            look.color = aciColor(layer->color);
+            look.visible = layer->color >= 0 && !(layer->flags & 1);
+        }
+        it = layers_.emplace(name, look).first;
     }
-    return layers_.emplace(key, look).first->second;
+    lastName_ = &name;
+    lastLook_ = &it->second;
+    return it->second;
 }
 
 QColor DrawingPainter::colorOf(const Entity& e, const QColor* byBlock) {
@@ -89,23 +89,39 @@ DrawStats DrawingPainter::draw(QPainter& painter, QImage& image) {
     toPixels.translate(view_.size.width() / 2.0, view_.size.height() / 2.0);
     toPixels.scale(scale, -scale);
     toPixels.translate(-view_.centerX, -view_.centerY);
-    db_.forEachEntityMeeting(window, [&](const Entity& e) {
+    // A pixel that holds a point already needs no other: the entities under it are not even looked up.
+    std::vector<std::uint8_t> plotted(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()), 0);
+    // Pixels written straight into the image (32 bits each): a painter's point costs far more.
+    auto* pixels = reinterpret_cast<QRgb*>(image.bits());
+    const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
+    db_.forEachExtentsMeeting(window, [&](ObjectId id, const Box2d& box) {
         ++stats.considered;
-        const LayerLook& layer = layerOf(e);
-        if (!layer.visible) {
-            ++stats.hidden;
-            return;
-        }
-        const Box2d box = e.bounds();
         const double extent = std::max(box.maxX - box.minX, box.maxY - box.minY) * scale;
-        if (!box.isEmpty() && extent < 1.0) {
-            // Smaller than a pixel: the pixel it falls on.
-            plot(image, view_.toPixels((box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2), colorOf(e, nullptr).rgb());
+        if (extent < 1.0) {
+            const QPointF p = view_.toPixels((box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2);
+            const int x = static_cast<int>(p.x()), y = static_cast<int>(p.y());
+            if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;
+            std::uint8_t& taken = plotted[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width()) + static_cast<std::size_t>(x)];
+            if (taken) return;
+            const Entity* e = db_.entity(id);
+            if (!e) return;
+            if (!layerOf(*e).visible) {
+                ++stats.hidden;
+                return;
+            }
+            pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] = colorOf(*e, nullptr).rgb();
+            taken = 1;
             ++stats.points;
             return;
         }
-        painter.setPen(QPen(colorOf(e, nullptr), 0));
-        drawShape(painter, e, toPixels, scale, 0);
+        const Entity* e = db_.entity(id);
+        if (!e) return;
+        if (!layerOf(*e).visible) {
+            ++stats.hidden;
+            return;
+        }
+        painter.setPen(QPen(colorOf(*e, nullptr), 0));
+        drawShape(painter, *e, toPixels, scale, 0);
         ++stats.drawn;
     });
     return stats;

@@ -18,7 +18,7 @@ namespace host::qt {
 struct DrawStats {
     std::size_t considered = 0;  // entities the index handed over
     std::size_t drawn = 0;       // drawn at their shape
-    std::size_t points = 0;      // drawn as a pixel
+    std::size_t points = 0;      // drawn as a pixel (those under a pixel already drawn are passed over)
     std::size_t hidden = 0;      // on a layer that is off or frozen
 };
 
@@ -42,7 +42,15 @@ private:
 
     const Database& db_;
     const ViewTransform& view_;
-    std::unordered_map<const std::wstring*, LayerLook> layers_;
+    // By layer name: entities read from a file share a name's string only when the reader made
+    // them share it, so the string's address is no key.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::wstring_view s) const { return std::hash<std::wstring_view>{}(s); }
+    };
+    std::unordered_map<std::wstring, LayerLook, NameHash, std::equal_to<>> layers_;
+    const std::wstring* lastName_ = nullptr;
+    const LayerLook* lastLook_ = nullptr;
 };
 
 }  // namespace host::qt

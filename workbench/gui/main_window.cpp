@@ -45,6 +45,12 @@ MainWindow::MainWindow(Application& app, std::ostringstream& out) : app_(app), o
     dock->setFeatures(QDockWidget::DockWidgetMovable);
     addDockWidget(Qt::BottomDockWidgetArea, dock);
     resizeDocks({dock}, {140}, Qt::Vertical);
+    preview_ = new SectionPreview(this);
+    auto* previewDock = new QDockWidget(QStringLiteral("横断面预览"), this);
+    previewDock->setObjectName(QStringLiteral("sectionPreview"));
+    previewDock->setWidget(preview_);
+    addDockWidget(Qt::RightDockWidgetArea, previewDock);
+    resizeDocks({previewDock}, {340}, Qt::Horizontal);
     commandLine_->onCommand = [this](const QString& name) { runCommand(name); };
     commandLine_->commandRunning = [this] { return running_; };
     commandLine_->onCancel = [this] { canvas_->cancel(); };
@@ -91,6 +97,8 @@ void MainWindow::buildMenus() {
     view->addAction(QStringLiteral("范围缩放"), this, [this] { canvas_->zoomExtents(); });
     view->addAction(QStringLiteral("放大"), this, [this] { canvas_->zoomBy(2); });
     view->addAction(QStringLiteral("缩小"), this, [this] { canvas_->zoomBy(0.5); });
+    view->addSeparator();
+    for (QDockWidget* dock : findChildren<QDockWidget*>()) view->addAction(dock->toggleViewAction());
 
     QMenu* commands = menuBar()->addMenu(QStringLiteral("道路(&R)"));
     QToolBar* toolbar = addToolBar(QStringLiteral("命令"));

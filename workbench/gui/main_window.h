@@ -15,6 +15,7 @@
 #include "host/qt/canvas_input.h"
 #include "host/qt/drawing_canvas.h"
 #include "command_line_widget.h"
+#include "section_preview.h"
 
 class QMenu;
 
@@ -31,6 +32,7 @@ public:
 
     host::qt::DrawingCanvas& canvas() { return *canvas_; }
     CommandLineWidget& commandLine() { return *commandLine_; }
+    SectionPreview& sectionPreview() { return *preview_; }
 
     // The drawing now current in the application is shown (after opening or a new drawing).
     void showCurrentDrawing();
@@ -65,6 +67,7 @@ private:
     std::ostringstream& out_;
     host::qt::DrawingCanvas* canvas_;
     CommandLineWidget* commandLine_;
+    SectionPreview* preview_;
     std::unique_ptr<host::qt::CanvasInput> input_;
     QProgressBar* progress_;
     QMenu* recentMenu_ = nullptr;

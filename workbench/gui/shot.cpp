@@ -68,8 +68,9 @@ public:
         return {};
     }
 
+    // Only once a dialog or panel is there: a command may ask for things before it shows one.
     void takeShown() {
-        if (!shot_) shot_ = take_();
+        if (!shot_ && newestShown()) shot_ = take_();
     }
 
 private:
@@ -135,6 +136,7 @@ void dockPanels() {
 QImage shootMainWindow(Application& app, MainWindow& window, std::wstring_view command) {
     auto take = [&]() -> std::optional<QImage> {
         dockPanels();
+        window.sectionPreview().refresh();
         QCoreApplication::processEvents();
         QImage image = window.grab().toImage();
         QPainter painter(&image);
