@@ -13,7 +13,9 @@
 #include "addon/roadbase/road_base.h"
 #include "host/editor/aced.h"
 #include "host/qt/window_painting.h"
+#include "host/editor/editor.h"
 #include "host/ui/list_view.h"
+#include "host/ui/user.h"
 #include "gui_session.h"
 #include "module/resources/resource.h"
 #include "runner.h"
@@ -271,6 +273,47 @@ TEST(GuiPlanner, CrossingTableAndRoadAttributesThenSaveAndReopen) {
     ASSERT_EQ(s.app.requireDrawing().path(), file);
     EXPECT_EQ(check(s, "answer entity road \"人民路\"\ncommand ROADATTR\nexpect list cell 0 \"属性值\" \"RM-甲RM-甲\"\nclick \"取消\"\n", &err), 0)
         << err;
+}
+
+}  // namespace
+
+// ---- the cross-section preview ------------------------------------------------------------------
+
+namespace {
+
+host::ObjectId roadNamed(const host::Database& db, std::wstring_view name) {
+    for (host::ObjectId id : db.entitiesWithXData(GetRoadZxFilterAppName())) {
+        ROADPARAM road;
+        if (vela_dl_Get_Xdata(id, road) && road.strRoadName == name) return id;
+    }
+    return {};
+}
+
+TEST(GuiPreview, ListsThePartsBelowTheStandardsMinimumsAndLeavesTheRecordAlone) {
+    GuiSession s;
+    const host::ObjectId road = roadNamed(s.app.requireDrawing().database(), L"人民路");
+    ASSERT_FALSE(road.isNull());
+    ROADPARAM before;
+    ASSERT_TRUE(vela_dl_Get_Xdata(road, before));
+    host::editor::editor().setInputSource(nullptr);
+    host::editor::editor().script().answerEntity(road);
+    QStringList whileOpen;
+    host::ui::desktop().onNextModal([&](host::ui::Window& w) {
+        s.window->sectionPreview().refresh();
+        EXPECT_TRUE(s.window->sectionPreview().warnings().join('\n').contains(QStringLiteral("均满足 主干路")));
+        host::ui::user::typeInto(item(w.handle(), IDC_ROAD_EDIT_LEFTMOTOR), L"3");
+        host::ui::user::typeInto(item(w.handle(), IDC_ROAD_EDIT_RIGHTWALK), L"1.5");
+        s.window->sectionPreview().refresh();
+        whileOpen = s.window->sectionPreview().warnings();
+        dynamic_cast<host::ui::Dialog&>(w).endDialog(host::ui::ids::IDCANCEL);
+    });
+    s.app.runCommand(L"ROADPARAM");
+    EXPECT_EQ(whileOpen, (QStringList{QStringLiteral("⚠ 左侧机动车道 3.00 米，小于一条车道的最小宽度 3.50 米"),
+                                      QStringLiteral("⚠ 右侧人行道 1.50 米，小于最小宽度 2.00 米")}));
+    ROADPARAM after;
+    ASSERT_TRUE(vela_dl_Get_Xdata(road, after));
+    EXPECT_EQ(after.dLeftMotor, before.dLeftMotor);
+    EXPECT_EQ(after.dRightWalk, before.dRightWalk);
 }
 
 }  // namespace
