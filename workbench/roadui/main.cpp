@@ -12,6 +12,7 @@
 //   roadui recover DAMAGED [TO]   repairs a damaged drawing, lists the repairs, saves it as TO
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -121,9 +122,21 @@ int listCommands() {
     return 0;
 }
 
+// An installed roadui (bin/roadui) ships the add-on's folders in share/roaddesignui/data beside its
+// bin/; the build's own data/ is the fallback compiled in. ROADDESIGN_DATA, when set, wins.
+void findShippedData() {
+    if (std::getenv("ROADDESIGN_DATA")) return;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return;
+    const fs::path shipped = exe.parent_path().parent_path() / "share" / "roaddesignui" / "data";
+    if (fs::is_directory(shipped, ec)) ::setenv("ROADDESIGN_DATA", shipped.c_str(), 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    findShippedData();
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.size() == 1 && args[0] == "demo") return runDemo(nullptr);
