@@ -1,5 +1,7 @@
 #include "host/qt/desktop_view.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include "host/qt/framework_window.h"
@@ -29,6 +31,12 @@ void DesktopView::tick() {
     const qint64 now = elapsed_.elapsed();
     const qint64 passed = now - lastTick_;
     lastTick_ = now;
+    // On a real screen the cursor is wherever the user put it, over the framework's windows or not:
+    // a docked panel collapses when it leaves (the offscreen platform has no cursor of its own).
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        const QPoint at = QCursor::pos();
+        desktop().setCursorPos(Point{at.x(), at.y()});
+    }
     if (passed > 0) desktop().advanceTime(static_cast<std::uint64_t>(passed));
 }
 

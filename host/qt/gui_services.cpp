@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "host/ui/desktop.h"
 #include "host/ui/dialog.h"
 #include "host/ui/ids.h"
+#include "host/ui/menu.h"
 #include "host/ui/property_sheet.h"
 #include "host/ui/services.h"
 
@@ -90,6 +92,30 @@ std::optional<std::wstring> showFileDialog(const FileDialogRequest& r) {
     return dialog.selectedFiles().front().toStdWString();
 }
 
+// A popup menu of the framework as a Qt menu; the chosen item's command id, 0 when dismissed.
+void fillMenu(QMenu& menu, const std::vector<MenuItemTemplate>& items) {
+    for (const MenuItemTemplate& item : items) {
+        if (item.flags & MF_SEPARATOR) {
+            menu.addSeparator();
+        } else if (item.flags & MF_POPUP) {
+            fillMenu(*menu.addMenu(QString::fromStdWString(item.text)), item.children);
+        } else {
+            QAction* a = menu.addAction(QString::fromStdWString(item.text));
+            a->setData(item.id);
+            a->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+            a->setCheckable(item.flags & MF_CHECKED);
+            a->setChecked(item.flags & MF_CHECKED);
+        }
+    }
+}
+
+int showMenu(const std::vector<MenuItemTemplate>& items, Point screen) {
+    QMenu menu;
+    fillMenu(menu, items);
+    const QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
+    return chosen ? chosen->data().toInt() : 0;
+}
+
 }  // namespace
 
 GuiServices::GuiServices() {
@@ -99,6 +125,7 @@ GuiServices::GuiServices() {
     s.messageBoxHandler = showMessageBox;
     s.fileDialogHandler = showFileDialog;
     s.openHandler = [](const OpenRecord& r) { return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdWString(r.path))); };
+    setMenuHandler(showMenu);
 }
 
 GuiServices::~GuiServices() {
@@ -108,6 +135,7 @@ GuiServices::~GuiServices() {
     s.messageBoxHandler = nullptr;
     s.fileDialogHandler = nullptr;
     s.openHandler = nullptr;
+    setMenuHandler(nullptr);
 }
 
 }  // namespace host::qt
