@@ -47,7 +47,8 @@ function(rdui_install)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 
   # `cpack` in the build folder makes a .deb whose dependencies dpkg-shlibdeps reads off the
-  # installed programs: Debian's own packages of the libraries they link.
+  # installed programs (Debian's own packages of the libraries they link, Qt's among them), and the
+  # CJK font.
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME roaddesignui)
   set(CPACK_PACKAGE_VENDOR "RoadDesignUI developers")
@@ -59,6 +60,7 @@ database saved as DXF, an editor and a dialog framework that load and show them.
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")  # the face the dialogs' Chinese is drawn in
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/_CPack_Packages/Linux/DEB/${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-Linux/${RDUI_INSTALL_LIBDIR})
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_STRIP_FILES ON)

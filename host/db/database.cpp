@@ -223,6 +223,10 @@ std::vector<ObjectId> Database::entitiesCrossingWindow(const Box2d& window) cons
     return ids;
 }
 
+void Database::forEachExtentsMeeting(const Box2d& window, const std::function<void(ObjectId, const Box2d&)>& visit) const {
+    spatial_.query(window, [&](std::uint64_t h, const Box2d& box) { visit(ObjectId(h), box); });
+}
+
 std::optional<NearestEntity> Database::nearestEntity(const Point3d& p,
                                                      const std::function<bool(const Entity&)>& accept) const {
     std::optional<NearestEntity> best;

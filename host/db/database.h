@@ -108,6 +108,10 @@ public:
     // ---- indexed queries over the model space ------------------------------------------------
     std::vector<ObjectId> entitiesWithXData(std::wstring_view application) const;  // in handle order
     std::vector<ObjectId> entitiesCrossingWindow(const Box2d& window) const;       // in handle order
+    // Every entity whose extents meet the window, by id with its extents, in no particular order and
+    // with no exact test: what a view of the window must consider drawing, told before the entity is
+    // looked up so that a view can pass over what is too small to show.
+    void forEachExtentsMeeting(const Box2d& window, const std::function<void(ObjectId, const Box2d&)>& visit) const;
     // The entity whose closest point is nearest p, among those `accept` takes (all when empty);
     // ties keep the entity found first.
     std::optional<NearestEntity> nearestEntity(const Point3d& p,

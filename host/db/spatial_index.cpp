@@ -72,6 +72,25 @@ void SpatialIndex::query(const Box2d& window, const std::function<void(std::uint
     for (auto it = impl_->tree.qbegin(bgi::intersects(w)); it != impl_->tree.qend(); ++it) visit(it->second);
 }
 
+void SpatialIndex::query(const Box2d& window, const std::function<void(std::uint64_t, const Box2d&)>& visit) const {
+    if (window.isEmpty()) return;
+    impl_->sync();
+    // The output-iterator form of the query: the query iterators are type-erased and cost several
+    // times as much per entry, which a view of a whole drawing feels.
+    struct Visitor {
+        const std::function<void(std::uint64_t, const Box2d&)>* visit;
+        Visitor& operator=(const Value& v) {
+            (*visit)(v.second, Box2d{v.first.min_corner().get<0>(), v.first.min_corner().get<1>(), v.first.max_corner().get<0>(),
+                                     v.first.max_corner().get<1>()});
+            return *this;
+        }
+        Visitor& operator*() { return *this; }
+        Visitor& operator++() { return *this; }
+        Visitor& operator++(int) { return *this; }
+    };
+    impl_->tree.query(bgi::intersects(toBg(window)), Visitor{&visit});
+}
+
 void SpatialIndex::nearest(const Point3d& p, const std::function<bool(std::uint64_t, double)>& visit) const {
     impl_->sync();
     const BgPoint q(p.x, p.y);

@@ -30,6 +30,8 @@ public:
 
     // Handles whose box meets the window, in no particular order.
     void query(const Box2d& window, const std::function<void(std::uint64_t)>& visit) const;
+    // The same, with the box the index holds for each.
+    void query(const Box2d& window, const std::function<void(std::uint64_t, const Box2d&)>& visit) const;
     // Visits handles in the order of their box's distance from p; visit gets the box distance and
     // returns false to stop.
     void nearest(const Point3d& p, const std::function<bool(std::uint64_t, double)>& visit) const;

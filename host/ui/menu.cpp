@@ -13,6 +13,7 @@ namespace {
 struct MenuService {
     std::deque<int> answers;
     std::vector<MenuRecord> shown;
+    MenuHandler handler;
 };
 MenuService& service() {
     static MenuService s;
@@ -22,9 +23,11 @@ MenuService& service() {
 
 void answerNextMenu(int commandId) { service().answers.push_back(commandId); }
 const std::vector<MenuRecord>& shownMenus() { return service().shown; }
+void setMenuHandler(MenuHandler handler) { service().handler = std::move(handler); }
 void resetMenus() {
     service().answers.clear();
     service().shown.clear();
+    service().handler = nullptr;
 }
 
 bool Menu::load(const ResourceId& id) {
@@ -96,9 +99,13 @@ int Menu::trackPopupMenu(std::uint32_t flags, int x, int y, Window* owner) {
     for (const auto& i : *items_) record.items.push_back(i.text);
     int chosen = 0;
     auto& s = service();
-    if (!s.answers.empty()) {
-        chosen = s.answers.front();
-        s.answers.pop_front();
+    if (!s.answers.empty() || s.handler) {
+        if (!s.answers.empty()) {
+            chosen = s.answers.front();
+            s.answers.pop_front();
+        } else {
+            chosen = s.handler(*items_, {x, y});
+        }
         const MenuItemTemplate* i = find(chosen, MF_BYCOMMAND);
         if (chosen != 0 && (!i || (i->flags & (MF_GRAYED | MF_DISABLED)))) chosen = 0;  // not an item the user could choose
     }

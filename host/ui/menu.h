@@ -3,6 +3,7 @@
 // a popup. Headless, a popup is recorded and closed by the answer queued with answerNextMenu (a
 // command id; 0 dismisses it), or dismissed when none is queued.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,8 +45,12 @@ struct MenuRecord {
     int chosen = 0;
 };
 
-// The headless menu service.
+// The headless menu service. A popup takes the next queued answer; without one it goes to the
+// handler the GUI set (which shows the menu and answers the chosen command id, 0 when dismissed),
+// else it is dismissed.
 void answerNextMenu(int commandId);
+using MenuHandler = std::function<int(const std::vector<MenuItemTemplate>& items, Point screen)>;
+void setMenuHandler(MenuHandler handler);
 const std::vector<MenuRecord>& shownMenus();
 void resetMenus();
 

@@ -32,7 +32,12 @@ grep -q "^module: $prefix/lib/roaddesignui/libRoadDesignUI.so" <<<"$version" || 
 grep -q "^data: $prefix/share/roaddesignui" <<<"$version" || fail "the installed roadui does not read the installed data"
 
 run demo >"$work/demo.log" 2>&1 || { tail -20 "$work/demo.log"; fail "the installed demo failed"; }
-grep -q "ROADPARAM" "$work/demo.log" || { tail -20 "$work/demo.log"; fail "the installed demo printed no records"; }
+grep -q "What the dialogs stored in the drawing" "$work/demo.log" || { tail -20 "$work/demo.log"; fail "the installed demo printed no records"; }
+if run --help | grep -q "roadui gui"; then
+  # The window view, offscreen: a dialog drawn from the installed module's templates and data.
+  QT_QPA_PLATFORM=offscreen run shot CROSSINGTABLE "$work/shot.png" >"$work/shot.log" 2>&1 || { cat "$work/shot.log"; fail "the installed roadui took no shot"; }
+  [ -s "$work/shot.png" ] || fail "the installed roadui's shot is empty"
+fi
 
 if command -v cpack >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
   cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
@@ -40,6 +45,7 @@ if command -v cpack >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $depends"
   grep -q "libstdc++6" <<<"$depends" || fail "the package does not depend on Debian's libstdc++6"
+  grep -q "fonts-noto-cjk" <<<"$depends" || fail "the package does not depend on the CJK font"
   grep -q "roaddesignui\|libhost\|libaddon" <<<"$depends" && fail "the package depends on its own private libraries"
   contents=$(dpkg-deb -c "$deb")
   grep -q "./usr/bin/roadui$" <<<"$contents" || fail "the package lacks usr/bin/roadui"

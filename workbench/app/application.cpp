@@ -98,8 +98,12 @@ host::Document& Application::openDefaultDrawing() {
 host::Document& Application::openDrawing(const std::filesystem::path& file) {
     host::dxf::ReadResult read = host::dxf::readDrawing(file);
     if (!read) throw Error(read.error);
+    return adoptDrawing(file, std::move(read.database));
+}
+
+host::Document& Application::adoptDrawing(const std::filesystem::path& file, std::unique_ptr<host::Database> database) {
     closeDrawing();
-    host::Document& doc = host::acDocManagerPtr()->open(fileutil::PathText(file.filename()), std::move(read.database));
+    host::Document& doc = host::acDocManagerPtr()->open(fileutil::PathText(file.filename()), std::move(database));
     doc.setPath(file);
     return doc;
 }

@@ -65,6 +65,8 @@ public:
     // ---- drawings: one open at a time, as the current document
     host::Document& openDefaultDrawing();
     host::Document& openDrawing(const std::filesystem::path& file);
+    // Makes a drawing read elsewhere (a loader thread) the current one, as opened from file.
+    host::Document& adoptDrawing(const std::filesystem::path& file, std::unique_ptr<host::Database> database);
     host::Document& newDrawing();
     // Saves the current drawing to file, or to its own path when file is empty; throws Error.
     void saveDrawing(const std::filesystem::path& file = {});

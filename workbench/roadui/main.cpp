@@ -1,6 +1,10 @@
 // roadui: the host application around RoadDesignUI.
 //
-//   roadui                        the demo: docs/scripts/demo.roadui on the embedded default drawing
+//   roadui                        the window on the embedded default drawing when a display is
+//                                 there; otherwise the demo: docs/scripts/demo.roadui on it
+//   roadui gui [DRAWING]          the window on a drawing
+//   roadui shot COMMAND FILE.png  the first dialog or panel a command shows, as a picture
+//   roadui demo                   the demo script
 //   roadui DRAWING                opens the drawing and runs the statements typed at the prompt
 //   roadui run SCRIPT [DRAWING]   runs a script (on DRAWING, else on a new drawing)
 //   roadui records DRAWING        prints what the dialogs stored in a drawing
@@ -24,6 +28,9 @@
 #include "records_report.h"
 #include "runner.h"
 #include "script.h"
+#ifdef RDUI_WITH_GUI
+#include "gui.h"
+#endif
 
 namespace {
 
@@ -31,9 +38,13 @@ namespace fs = std::filesystem;
 using roadui::Application;
 
 constexpr char kUsage[] =
-    "usage: roadui                        the demo on the embedded default drawing\n"
+    "usage: roadui                        the window on the embedded default drawing (without a display: the demo)\n"
+    "       roadui gui [DRAWING]          the window on a drawing\n"
+    "       roadui shot COMMAND FILE.png  saves the first dialog or panel the command shows (no display needed)\n"
+    "       roadui demo                   the demo script on the embedded default drawing\n"
     "       roadui DRAWING                a prompt for script statements on a drawing (- for the default drawing)\n"
     "       roadui run SCRIPT [DRAWING]   runs a script (docs/scripting.md); exit status 1 when it fails\n"
+    "       roadui --script SCRIPT [DRAWING]  the same\n"
     "       roadui records DRAWING        prints the stored records of a drawing\n"
     "       roadui commands               lists the commands\n"
     "       roadui recover DAMAGED [TO]   repairs what it can of a damaged drawing and lists each repair;\n"
@@ -59,9 +70,11 @@ int runScript(const std::string& file, const std::string& drawing) {
     return runner.run(script);
 }
 
-int runDemo() {
-    std::cout << "roadui has no window view in this build: it runs its demo script (docs/scripts/demo.roadui)\n"
-                 "on the default drawing. `roadui --help` shows the other ways to run it.\n\n";
+int runDemo(const char* why) {
+    if (why)
+        std::cout << why << ": roadui runs its demo script (docs/scripts/demo.roadui) on the default drawing.\n"
+                     "`roadui shot COMMAND FILE.png` saves a picture of a dialog without a display;\n"
+                     "`roadui --help` shows the other ways to run it.\n\n";
     Application app(std::cout);
     app.loadModule();
     app.openDefaultDrawing();
@@ -123,18 +136,25 @@ int listCommands() {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
-        if (args.empty() || (args.size() == 1 && args[0] == "demo")) return runDemo();
+        if (args.size() == 1 && args[0] == "demo") return runDemo(nullptr);
+#ifdef RDUI_WITH_GUI
+        if (args.empty()) return roadui::gui::hasDisplay() ? roadui::gui::runGui(argc, argv, "") : runDemo("No display");
+        if (args[0] == "gui" && args.size() <= 2) return roadui::gui::runGui(1, argv, args.size() == 2 ? args[1] : "");
+        if (args[0] == "shot" && args.size() == 3) return roadui::gui::takeShot(1, argv, args[1], args[2]);
+#else
+        if (args.empty()) return runDemo("This roadui was built without its window view");
+#endif
         const std::string& verb = args[0];
         if (verb == "--help" || verb == "-h" || verb == "help") {
             std::cout << kUsage;
             return 0;
         }
         if (verb == "--version" && args.size() == 1) return printVersion();
-        if (verb == "run" && (args.size() == 2 || args.size() == 3)) return runScript(args[1], args.size() == 3 ? args[2] : "");
+        if ((verb == "run" || verb == "--script") && (args.size() == 2 || args.size() == 3)) return runScript(args[1], args.size() == 3 ? args[2] : "");
         if (verb == "records" && args.size() == 2) return printRecords(args[1]);
         if (verb == "commands" && args.size() == 1) return listCommands();
         if (verb == "recover" && (args.size() == 2 || args.size() == 3)) return recoverDrawing(args[1], args.size() == 3 ? args[2] : "");
-        if (args.size() == 1 && verb != "run" && verb != "records" && verb != "recover") return runPrompt(verb);
+        if (args.size() == 1 && verb != "run" && verb != "--script" && verb != "records" && verb != "recover") return runPrompt(verb);
         std::cerr << kUsage;
         return 2;
     } catch (const std::exception& e) {

@@ -1,0 +1,105 @@
+// The canvas's redraw on a 1280 x 800 view of a drawing like the DXF benchmark's (lines, arcs,
+// polylines with bulges, texts, on four layers over a 20 km site): at full extents, and zoomed in to
+// a window of 1% of the extents' area and to one of 1% of their side. Entities come through the spatial index; those under a pixel
+// are plotted as one.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+
+#include "host/db/database.h"
+#include "host/qt/drawing_painter.h"
+#include "host/qt/view_transform.h"
+
+using namespace host;
+
+namespace {
+
+constexpr double kSite = 20'000;
+
+std::unique_ptr<Database> build(int entities) {
+    auto db = std::make_unique<Database>();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> coord(0, kSite), step(-15, 15), angle(0, 6.28), bulge(-1, 1);
+    const wchar_t* layers[] = {L"道路中线", L"ROAD", L"红线", L"0"};
+    for (const wchar_t* l : layers) db->addLayer(l, 3);
+    for (int i = 0; i < entities; ++i) {
+        const Point3d a{coord(rng), coord(rng), 0};
+        Entity e;
+        switch (i % 4) {
+        case 0: e.geometry = Line{a, {a.x + step(rng), a.y + step(rng), 0}}; break;
+        case 1: e.geometry = Arc{a, std::abs(step(rng)) + 1, angle(rng), angle(rng)}; break;
+        case 2: {
+            Polyline p;
+            for (int k = 0; k < 4; ++k) p.vertices.push_back({{a.x + 5 * k, a.y + step(rng), 0}, k == 1 ? bulge(rng) : 0, 0, 0});
+            e.geometry = std::move(p);
+            break;
+        }
+        default: {
+            Text t;
+            t.position = a;
+            t.height = 3.5;
+            t.value = (i % 8 == 3) ? L"K12+340.5" : L"人民路 主干路";
+            e.geometry = std::move(t);
+        }
+        }
+        e.layer = layers[i % 4];
+        db->addEntity(std::move(e));
+    }
+    db->entitiesCrossingWindow(Box2d::of({0, 0, 0}, {1, 1, 0}));  // the index is built before timing
+    return db;
+}
+
+const Database& drawing(int entities) {
+    static std::map<int, std::unique_ptr<Database>> built;
+    auto& db = built[entities];
+    if (!db) db = build(entities);
+    return *db;
+}
+
+void redraw(benchmark::State& state, double sideFraction) {
+    const Database& db = drawing(static_cast<int>(state.range(0)));
+    qt::ViewTransform view;
+    view.size = QSize(1280, 800);
+    const double side = kSite * sideFraction;
+    view.fit(Box2d::of({kSite / 2 - side / 2, kSite / 2 - side / 2, 0}, {kSite / 2 + side / 2, kSite / 2 + side / 2, 0}));
+    QImage image(view.size, QImage::Format_RGB32);
+    qt::DrawStats stats;
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        qt::DrawingPainter painterOfDrawing(db, view);
+        stats = painterOfDrawing.draw(painter, image);
+    }
+    state.counters["considered"] = static_cast<double>(stats.considered);
+    state.counters["drawn"] = static_cast<double>(stats.drawn);
+    state.counters["as_points"] = static_cast<double>(stats.points);
+}
+
+void BM_RedrawFullExtents(benchmark::State& state) { redraw(state, 1.0); }
+// A tenth of the side: a hundredth of the area.
+void BM_RedrawZoomedToOnePercent(benchmark::State& state) { redraw(state, 0.1); }
+// A hundredth of the side.
+void BM_RedrawZoomedToOnePercentOfTheSide(benchmark::State& state) { redraw(state, 0.01); }
+
+BENCHMARK(BM_RedrawFullExtents)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawZoomedToOnePercent)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawZoomedToOnePercentOfTheSide)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);  // fonts for the texts
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

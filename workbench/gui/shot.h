@@ -1,0 +1,27 @@
+#pragma once
+// Shots of the module's dialogs: a command runs with every question answered at once, and the first
+// window it shows (a modal dialog, or a panel open while the command asks for a point) is rendered
+// as the screen would show it.
+
+#include <QImage>
+
+#include <optional>
+#include <string_view>
+
+namespace roadui {
+class Application;
+}
+
+namespace roadui::gui {
+
+class MainWindow;
+
+// Runs the command; the image of the first dialog or panel it showed, or none. Modal dialogs are
+// cancelled after the shot, point and selection requests cancelled, an entity request answered
+// with the drawing's first road.
+std::optional<QImage> shootCommand(Application& app, std::wstring_view command);
+// The main window with the windows over it, as one picture; with a command, taken when the command
+// first asks for something (its panel docked beside the canvas), the command then cancelled.
+QImage shootMainWindow(Application& app, MainWindow& window, std::wstring_view command);
+
+}  // namespace roadui::gui
