@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "addon/fileutil/files.h"
 #include "addon/fileutil/ini_file.h"
+#include "addon/planbase/planbase.h"
 #include "addon/strutil/strutil.h"
 
 namespace {
@@ -122,4 +124,12 @@ int CKsRoadJckData::GetRadius(double width1, double width2, double& radius) cons
     const std::size_t a = rowFor(width1), b = rowFor(width2);
     radius = rows_[std::max(a, b)].second[std::min(a, b)];
     return 1;
+}
+
+std::wstring CrossingTableFile() {
+    std::wstring path;
+    if (CVelaDataSet::VGetGStandardOneFilePath(path, L"参数配置\\", L"道路交叉口参数.ini", CVelaDataSet::VGetStandardName(), 1))
+        return path;
+    path = KS_PATH::VGetCommonKESTAPath() + L"config\\jckdata.ss";
+    return fileutil::FileExist(path) ? path : std::wstring();
 }

@@ -48,3 +48,7 @@ private:
     int indexOf(double width) const;
     std::vector<std::pair<double, std::vector<double>>> rows_;
 };
+
+// The crossing radius table's file: the current standard's "参数配置\\道路交叉口参数.ini", else the add-on
+// folder's "config\\jckdata.ss"; empty when neither is there.
+std::wstring CrossingTableFile();

@@ -221,12 +221,10 @@ std::wstring PathProblem(const Points& path) {
 }
 
 double TableCrossRadius(double width1, double width2) {
-    std::wstring path;
-    if (!CVelaDataSet::VGetGStandardOneFilePath(path, L"参数配置\\", L"道路交叉口参数.ini", CVelaDataSet::VGetStandardName(), 1))
-        path = KS_PATH::VGetCommonKESTAPath() + L"config\\jckdata.ss";
+    const std::wstring path = CrossingTableFile();
     CKsRoadJckData table;
     double metres = CKsRoadJckData::DefaultRadius(toMetres(width1), toMetres(width2));
-    if (fileutil::FileExist(path) && table.ReadFromFile(path)) table.GetRadius(toMetres(width1), toMetres(width2), metres);
+    if (!path.empty() && table.ReadFromFile(path)) table.GetRadius(toMetres(width1), toMetres(width2), metres);
     return metres / GetSysVarDimlfac();
 }
 

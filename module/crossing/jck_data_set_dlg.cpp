@@ -6,6 +6,7 @@
 
 #include "addon/planbase/planbase.h"
 #include "addon/strutil/strutil.h"
+#include "module/frame/module_resources.h"
 #include "module/frame/panel_support.h"
 #include "module/resources/resource.h"
 
@@ -241,3 +242,15 @@ void CJCKDataSetDlg::OnDeleteWidth() {
 }
 
 BOOL CJCKDataSetDlg::OnHelpInfo(HELPINFO*) { return ShowHelpKeyword(kHelpKeyword); }
+
+int CJCKDataSetDlg::EditCurrentTable(CWnd& parent) {
+    const std::wstring path = CrossingTableFile();
+    if (path.empty()) {
+        parent.messageBox(L"配置文件读取失败!", {}, MB_ICONSTOP);
+        return IDCANCEL;
+    }
+    const CModuleResourceOverride resources;
+    CJCKDataSetDlg table(&parent);
+    table.SetFilePath(path);
+    return table.DoModal();
+}

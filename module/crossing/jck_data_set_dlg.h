@@ -26,6 +26,9 @@ public:
     void SetFilePath(const std::wstring& path) { m_strFilePath = path; }
     const std::wstring& GetFilePath() const { return m_strFilePath; }
     int DoModal() { return doModal(); }
+    // The table of the current standard (CrossingTableFile), modal over parent, as the road dialogs'
+    // buttons open it; "配置文件读取失败!" over parent, and IDCANCEL, when there is no such file.
+    static int EditCurrentTable(CWnd& parent);
 
     // The result of checking a cell's text (kCellNumber when it may stay).
     enum CellCheck { kCellNumber = 0, kCellNotNumber = 1, kCellNotPositive = 2 };

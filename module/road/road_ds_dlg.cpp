@@ -501,18 +501,7 @@ void CRoadDsDlg::OnBnClickedNoWidthRx() { SetDrawNoWidthRx(isDlgButtonChecked(ID
 
 void CRoadDsDlg::OnBnClickedModify() {
     Pull();
-    std::wstring path;
-    if (!CVelaDataSet::VGetGStandardOneFilePath(path, L"参数配置\\", L"道路交叉口参数.ini", CVelaDataSet::VGetStandardName(), 1)) {
-        path = KS_PATH::VGetCommonKESTAPath() + L"config\\jckdata.ss";
-        if (!fileutil::FileExist(path)) {
-            messageBox(L"配置文件读取失败!", {}, MB_ICONSTOP);
-            return;
-        }
-    }
-    const CModuleResourceOverride resources;
-    CJCKDataSetDlg table(this);
-    table.SetFilePath(path);
-    table.DoModal();
+    CJCKDataSetDlg::EditCurrentTable(*this);
 }
 
 void CRoadDsDlg::OnBnClickedSettings() {

@@ -70,13 +70,10 @@ void listRoads(Application& app) {
 // the current standard's "道路交叉口参数.ini", else the common folder's "config\\jckdata.ss". The
 // dialog's result is the file; the command shows the table it holds afterwards.
 void crossingTable(Application& app) {
-    std::wstring path;
-    if (!CVelaDataSet::VGetGStandardOneFilePath(path, L"参数配置\\", L"道路交叉口参数.ini", CVelaDataSet::VGetStandardName(), 1)) {
-        path = KS_PATH::VGetCommonKESTAPath() + L"config\\jckdata.ss";
-        if (!fileutil::FileExist(path)) {
-            acutPrintf(L"\n配置文件读取失败!");
-            return;
-        }
+    const std::wstring path = CrossingTableFile();
+    if (path.empty()) {
+        acutPrintf(L"\n配置文件读取失败!");
+        return;
     }
     acutPrintf(L"\n交叉口参数: %ls", path.c_str());
     CJCKDataSetDlg dlg(acedGetAcadFrame());
