@@ -26,5 +26,7 @@ std::span<const Command> Commands();
 std::vector<Command> FacilityCommands();
 // The cross-section command (transect_commands.cpp).
 std::vector<Command> TransectCommands();
+// The road upgrade wizard's command (upgrade_commands.cpp).
+std::vector<Command> UpgradeCommands();
 
 }  // namespace roadui

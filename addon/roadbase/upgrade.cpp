@@ -1,0 +1,333 @@
+// The upgrade operations on the working drawing: sorting the selection, building roads from
+// hand-drawn lines, and turning the previous generation's roads and corners into current ones.
+#include "addon/roadbase/upgrade.h"
+
+#include <map>
+
+#include "addon/roadbase/road_base.h"
+#include "addon/roadbase/road_lines.h"
+#include "host/db/database.h"
+#include "host/db/documents.h"
+#include "host/editor/editor.h"
+#include "host/ui/progress_bar.h"
+
+namespace {
+
+// The sine of the largest angle at which a hand-drawn edge still runs beside its centre line.
+constexpr double kParallelTolerance = 0.02;
+// No road edge lies farther from its centre line than this (metres).
+constexpr double kMaxHalfWidthMetres = 60;
+constexpr wchar_t kLinkKey[] = L"DLZX_BX";
+
+// Moves a progress bar from 0 to 100 over `total` steps, touching it only when the shown percentage
+// changes.
+class Progress {
+public:
+    Progress(host::ui::ProgressBar* bar, std::size_t total) : bar_(bar), total_(total) {
+        if (!bar_) return;
+        bar_->setRange(0, 100);
+        bar_->setPos(0);
+    }
+    ~Progress() {
+        if (bar_) bar_->setPos(100);
+    }
+    void step(std::size_t done) {
+        if (!bar_ || total_ == 0) return;
+        const int pos = static_cast<int>(done * 100 / total_);
+        if (pos != shown_) bar_->setPos(shown_ = pos);
+    }
+
+private:
+    host::ui::ProgressBar* bar_;
+    std::size_t total_;
+    int shown_ = 0;
+};
+
+const std::vector<host::ObjectId>& selected(const ads_name selection) {
+    static const std::vector<host::ObjectId> none;
+    const auto* ids = host::editor::editor().selectionSet(selection[0]);
+    return ids ? *ids : none;
+}
+
+bool isRoadLineGeometry(const host::Geometry& g) {
+    return std::holds_alternative<host::Line>(g) || std::holds_alternative<host::Arc>(g) || std::holds_alternative<host::Polyline>(g);
+}
+
+// The layer, colour and linetype an entity shows, ByLayer ones taken from its layer.
+class Appearance {
+public:
+    explicit Appearance(const host::Database& db) : db_(db) {}
+    int color(const host::Entity& e) { return e.color == 256 ? layer(e.layer).color : e.color; }
+    const std::wstring& linetype(const host::Entity& e) {
+        return host::equalsNoCase(e.linetype.str(), L"ByLayer") ? layer(e.layer).linetype : e.linetype.str();
+    }
+
+private:
+    struct Layer {
+        int color = 7;
+        std::wstring linetype = L"Continuous";
+    };
+    const Layer& layer(const std::wstring& name) {
+        auto it = layers_.find(name);
+        if (it != layers_.end()) return it->second;
+        Layer l;
+        if (const auto* r = db_.get<host::LayerRecord>(db_.findRecord(host::SymbolTable::Layer, name))) {
+            l.color = std::abs(r->color);  // negative: the layer is off, its colour the same
+            l.linetype = r->linetype;
+        }
+        return layers_.emplace(name, std::move(l)).first->second;
+    }
+    const host::Database& db_;
+    std::map<std::wstring, Layer, std::less<>> layers_;
+};
+
+}  // namespace
+
+void SortRoadSS(const ads_name selection, AcDbObjectIdArray& list1, AcDbObjectIdArray& list2, AcDbObjectIdArray& list3,
+                ROADIDENTIFYPARAM& param, host::ui::ProgressBar* bar) {
+    const host::Database* db = host::workingDatabase();
+    const std::vector<host::ObjectId>& ids = selected(selection);
+    Progress progress(bar, ids.size());
+    if (!db || !(param.bLayer || param.bColor || param.bLinetype)) return;
+    struct Kind {
+        AcDbObjectIdArray& list;
+        const std::wstring& layer;
+        int color;
+        const std::wstring& linetype;
+    };
+    const Kind kinds[] = {{list1, param.strCenterLayer, param.nCenterColor, param.strCenterLinetype},
+                          {list2, param.strLaneLayer, param.nLaneColor, param.strLaneLinetype},
+                          {list3, param.strWalkLayer, param.nWalkColor, param.strWalkLinetype}};
+    Appearance look(*db);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        progress.step(i);
+        const host::Entity* e = db->entity(ids[i]);
+        if (!e || !isRoadLineGeometry(e->geometry)) continue;
+        for (const Kind& kind : kinds) {
+            if (param.bLayer && !host::equalsNoCase(e->layer.str(), kind.layer)) continue;
+            if (param.bColor && look.color(*e) != kind.color) continue;
+            if (param.bLinetype && !host::equalsNoCase(look.linetype(*e), kind.linetype)) continue;
+            kind.list.push_back(ids[i]);
+            break;
+        }
+    }
+}
+
+namespace {
+
+// The pieces of one list: their paths and where they came from.
+struct Pieces {
+    std::vector<roadbase::Path> paths;
+    std::vector<const host::Entity*> sources;
+};
+
+Pieces piecesOf(const host::Database& db, const AcDbObjectIdArray& ids) {
+    Pieces out;
+    out.paths.reserve(ids.size());
+    out.sources.reserve(ids.size());
+    for (host::ObjectId id : ids) {
+        const host::Entity* e = db.entity(id);
+        if (!e) continue;
+        if (auto path = roadbase::PathOf(e->geometry)) {
+            out.paths.push_back(std::move(*path));
+            out.sources.push_back(e);
+        }
+    }
+    return out;
+}
+
+// A joined line in place of its pieces: a polyline looking like the first of them.
+host::ObjectId replacePieces(host::Database& db, const Pieces& pieces, const roadbase::Chain& chain, const roadbase::Path& path) {
+    const host::Entity& first = *pieces.sources[chain.pieces.front().first];
+    host::Polyline poly;
+    poly.vertices = path;
+    poly.closed = chain.closed;
+    if (poly.closed && poly.vertices.size() > 2 && host::distance2d(poly.vertices.front().point, poly.vertices.back().point) == 0)
+        poly.vertices.pop_back();
+    poly.elevation = path.front().point.z;
+    host::Entity e(std::move(poly));
+    e.layer = first.layer;
+    e.color = first.color;
+    e.linetype = first.linetype;
+    std::vector<host::ObjectId> old;
+    for (const auto& [index, reversed] : chain.pieces) old.push_back(pieces.sources[index]->id());
+    const host::ObjectId id = db.addEntity(std::move(e));
+    for (host::ObjectId o : old) db.erase(o);
+    return id;
+}
+
+// A one-board road of the measured widths: the carriageway to the kerbs, the sidewalks from there
+// to the outer edges. A side without edges takes the other side's widths.
+ROADPARAM roadOf(const roadbase::RoadEdges& edges) {
+    using roadbase::EdgeKind;
+    double motor[2] = {0, 0}, walk[2] = {0, 0};
+    bool found[2] = {false, false};
+    for (int side = 0; side < 2; ++side) {
+        const auto& lane = edges.at(EdgeKind::Lane, static_cast<roadbase::Side>(side));
+        const auto& outer = edges.at(EdgeKind::Walk, static_cast<roadbase::Side>(side));
+        found[side] = lane || outer;
+        motor[side] = lane ? lane->distance : outer ? outer->distance : 0;
+        walk[side] = lane && outer && outer->distance > lane->distance ? outer->distance - lane->distance : 0;
+    }
+    for (int side = 0; side < 2; ++side)
+        if (!found[side]) {
+            motor[side] = motor[1 - side];
+            walk[side] = walk[1 - side];
+        }
+    ROADPARAM road;
+    road.nRoadType = 1;
+    road.nBoard = 0;
+    road.dLeftMotor = motor[0];
+    road.dRightMotor = motor[1];
+    road.dLeftWalk = walk[0];
+    road.dRightWalk = walk[1];
+    const bool kerbs = edges.at(EdgeKind::Lane, roadbase::kLeft) || edges.at(EdgeKind::Lane, roadbase::kRight);
+    road.nDrawMode = kerbs ? 1 : 0;
+    road.strSection = vela_dl_SectionText(road);
+    return road;
+}
+
+}  // namespace
+
+void BuildupRoad(AcDbObjectIdArray& roads, AcDbObjectIdArray& list1, AcDbObjectIdArray& list2, AcDbObjectIdArray& list3, double maxGap,
+                 host::ui::ProgressBar* bar) {
+    host::Database* db = host::workingDatabase();
+    if (!db) return;
+    const Pieces centre = piecesOf(*db, list1);
+    const Pieces lanes = piecesOf(*db, list2);
+    const Pieces walks = piecesOf(*db, list3);
+    // Joining is about as much work as measuring: half the bar each.
+    const std::size_t joinWork = centre.paths.size() + lanes.paths.size() + walks.paths.size();
+    std::vector<roadbase::Chain> centreChains, laneChains, walkChains;
+    {
+        Progress progress(bar, 2 * joinWork);
+        centreChains = roadbase::JoinPieces(centre.paths, maxGap);
+        progress.step(centre.paths.size());
+        laneChains = roadbase::JoinPieces(lanes.paths, maxGap);
+        progress.step(centre.paths.size() + lanes.paths.size());
+        walkChains = roadbase::JoinPieces(walks.paths, maxGap);
+        progress.step(joinWork);
+
+        std::vector<roadbase::EdgeFinder::Edge> edges;
+        edges.reserve(laneChains.size() + walkChains.size());
+        for (const roadbase::Chain& c : laneChains) edges.push_back({roadbase::ChainPath(lanes.paths, c), roadbase::EdgeKind::Lane});
+        for (const roadbase::Chain& c : walkChains) edges.push_back({roadbase::ChainPath(walks.paths, c), roadbase::EdgeKind::Walk});
+        const roadbase::EdgeFinder finder(std::move(edges), kParallelTolerance);
+        const double maxHalfWidth = kMaxHalfWidthMetres / GetSysVarDimlfac();
+
+        // The edge lines made so far, by edge index.
+        std::vector<host::ObjectId> edgeIds(finder.edges().size());
+        auto edgeLine = [&](std::size_t edge) {
+            if (edgeIds[edge].isNull()) {
+                const bool lane = edge < laneChains.size();
+                const Pieces& from = lane ? lanes : walks;
+                const roadbase::Chain& chain = lane ? laneChains[edge] : walkChains[edge - laneChains.size()];
+                edgeIds[edge] = replacePieces(*db, from, chain, finder.edges()[edge].path);
+            }
+            return edgeIds[edge];
+        };
+
+        for (std::size_t c = 0; c < centreChains.size(); ++c) {
+            progress.step(joinWork + c * joinWork / std::max<std::size_t>(centreChains.size(), 1));
+            const roadbase::Path path = roadbase::ChainPath(centre.paths, centreChains[c]);
+            const roadbase::RoadEdges found = finder.measure(path, maxHalfWidth);
+            if (!found.any()) continue;
+            const host::ObjectId road = replacePieces(*db, centre, centreChains[c], path);
+            vela_dl_Set_Xdata(road, roadOf(found));
+            roads.push_back(road);
+            // Each edge keeps its centre line and the edge of its kind across the road.
+            for (int kind = 0; kind < 2; ++kind) {
+                host::ObjectId line[2];
+                for (int side = 0; side < 2; ++side)
+                    if (const auto& hit = found.hits[kind][side]) line[side] = edgeLine(hit->edge);
+                for (int side = 0; side < 2; ++side) {
+                    if (line[side].isNull()) continue;
+                    std::vector<host::ObjectId> linked{road};
+                    if (!line[1 - side].isNull()) linked.push_back(line[1 - side]);
+                    ksSetIdToDict_PLAN_TEST(line[side], kLinkKey, linked);
+                }
+            }
+        }
+    }
+}
+
+void SortRoadId(const ads_name selection, AcDbObjectIdArray& roads, AcDbObjectIdArray& corners, host::ui::ProgressBar* bar) {
+    const host::Database* db = host::workingDatabase();
+    const std::vector<host::ObjectId>& ids = selected(selection);
+    Progress progress(bar, ids.size());
+    if (!db) return;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        progress.step(i);
+        const host::Entity* e = db->entity(ids[i]);
+        if (!e) continue;
+        if (e->xdataOf(kOldRoadApp)) roads.push_back(ids[i]);
+        else if (e->xdataOf(kOldCornerApp)) corners.push_back(ids[i]);
+    }
+}
+
+namespace {
+
+// The index-th text of an application's data on an entity, or nothing.
+std::optional<std::wstring> textAt(const host::ValueChain& values, std::size_t index) {
+    std::size_t seen = 0;
+    for (const host::TypedValue& v : values)
+        if (v.code() == 1000 && v.holdsString() && seen++ == index) return v.string();
+    return std::nullopt;
+}
+
+}  // namespace
+
+int TransToRoadLine(AcDbObjectIdArray roads, host::ui::ProgressBar* bar) {
+    host::Database* db = host::workingDatabase();
+    Progress progress(bar, roads.size());
+    if (!db) return 0;
+    int done = 0;
+    for (std::size_t i = 0; i < roads.size(); ++i) {
+        progress.step(i);
+        const host::Entity* e = db->entity(roads[i]);
+        if (!e) continue;
+        if (ksIsZxByXdata_PLAN_TEST(roads[i])) {
+            ++done;
+            continue;
+        }
+        const host::ValueChain* old = e->xdataOf(kOldRoadApp);
+        const auto section = old ? textAt(*old, 0) : std::nullopt;
+        ROADPARAM road;
+        road.nRoadType = 1;
+        if (!section || !vela_dl_getRdData(*section, road)) continue;
+        road.strSection = vela_dl_SectionText(road);
+        if (const auto name = textAt(*old, 1)) road.strRoadName = *name;
+        if (!vela_dl_Set_Xdata(roads[i], road)) continue;
+        if (auto w = db->openEntity(roads[i])) w->removeXData(kOldRoadApp);
+        ++done;
+    }
+    return done;
+}
+
+int TransToRoadYqj(AcDbObjectIdArray& corners, host::ui::ProgressBar* bar) {
+    host::Database* db = host::workingDatabase();
+    Progress progress(bar, corners.size());
+    if (!db) return 0;
+    int done = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        progress.step(i);
+        const host::Entity* e = db->entity(corners[i]);
+        const host::ValueChain* old = e ? e->xdataOf(kOldCornerApp) : nullptr;
+        if (!old) continue;
+        // The old data: 1070 the kind (0 rounded, 1 cut), 1040 the radius or tangent length.
+        int kind = -1;
+        double size = -1;
+        for (const host::TypedValue& v : *old) {
+            if (v.code() == 1070 && v.holdsInt16() && kind < 0) kind = v.int16();
+            if (v.code() == 1040 && v.holdsReal() && size < 0) size = v.real();
+        }
+        if ((kind != 0 && kind != 1) || size <= 0) continue;
+        db->registerApplication(kRoadCornerApp);
+        auto w = db->openEntity(corners[i]);
+        if (!w) continue;
+        w->setXData(kRoadCornerApp, {{1000, std::wstring(L"ROADYQJ")}, {1070, std::int16_t{1}}, {1070, static_cast<std::int16_t>(kind)}, {1040, size}});
+        w->removeXData(kOldCornerApp);
+        ++done;
+    }
+    return done;
+}
