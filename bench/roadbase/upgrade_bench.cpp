@@ -51,9 +51,9 @@ void HandDrawnUpgrade(benchmark::State& state) {
     std::size_t built = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        acDocManagerPtr()->closeAll();
+        host::acDocManagerPtr()->closeAll();
         host::editor::editor().reset();
-        host::Database& db = acDocManagerPtr()->open(L"roads.dxf").database();
+        host::Database& db = host::acDocManagerPtr()->open(L"roads.dxf").database();
         drawRoads(db, state.range(0));
         db.entitiesCrossingWindow(host::Box2d::of({0, 0, 0}, {1, 1, 0}));  // the drawing's own index, built as after reading
         state.ResumeTiming();
