@@ -17,7 +17,7 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 // Stations looked across per centre line: enough to outvote a crossing or a gap, few enough that
 // the cost stays with the number of lines.
-constexpr int kStations = 9;
+constexpr int kStations = 5;
 
 struct Vec {
     double x, y;
@@ -239,15 +239,7 @@ RoadEdges EdgeFinder::measure(const Path& centre, double maxHalfWidth) const {
                                          std::clamp((at - before) / segLength, 0.0, 1.0));
 
         std::array<std::array<std::optional<EdgeHit>, 2>, 2> best;
-        auto reach = [&] {
-            double r = 0;
-            for (const auto& kind : best)
-                for (const auto& hit : kind) r = std::max(r, hit ? hit->distance : maxHalfWidth);
-            return r;
-        };
-        double limit = maxHalfWidth;
-        index_->tree.nearest(p, [&](std::uint64_t s, double boxDistance) {
-            if (boxDistance > limit) return false;
+        auto consider = [&](std::uint64_t s) {
             const Segment& seg = segments_[s];
             Point3d q;
             Vec along;
@@ -261,14 +253,25 @@ RoadEdges EdgeFinder::measure(const Path& centre, double maxHalfWidth) const {
             const Vec across = q - p;
             const double d = norm(across);
             // An edge runs beside the station: parallel to the centre line, straight across from it.
-            if (d <= 0 || d > maxHalfWidth || std::abs(cross(t, along)) > tolerance_ || std::abs(dot(unit(across), t)) > tolerance_)
-                return true;
+            if (d <= 0 || d > maxHalfWidth || std::abs(cross(t, along)) > tolerance_ || std::abs(dot(unit(across), t)) > tolerance_) return;
             const Side side = cross(t, across) > 0 ? kLeft : kRight;
             auto& slot = best[static_cast<int>(edges_[seg.edge].kind)][side];
             if (!slot || d < slot->distance) slot = EdgeHit{d, seg.edge};
-            limit = reach();
-            return true;
-        });
+        };
+        // Windows growing around the station: an edge found within the window's reach is the nearest
+        // of its kind and side, since any nearer one lies in the window too.
+        for (double reach = maxHalfWidth / 8;; reach *= 2) {
+            reach = std::min(reach, maxHalfWidth);
+            best = {};
+            index_->tree.query(host::Box2d::of({p.x - reach, p.y - reach, 0}, {p.x + reach, p.y + reach, 0}), consider);
+            bool settled = true;
+            for (auto& kind : best)
+                for (auto& hit : kind) {
+                    if (hit && hit->distance > reach) hit.reset();
+                    settled = settled && hit;
+                }
+            if (settled || reach >= maxHalfWidth) break;
+        }
         for (int kind = 0; kind < 2; ++kind)
             for (int side = 0; side < 2; ++side)
                 if (best[kind][side]) seen[kind][side].push_back(*best[kind][side]);

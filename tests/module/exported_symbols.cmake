@@ -21,7 +21,10 @@ set(required
   "typeinfo for CTurnAroundDesignDlg" "CTurnAroundDesignDlg::CTurnAroundDesignDlg(host::ui::Window*)"
   "CTurnAroundDesignDlg::SetDataToDb(TURNAROUNDPARAM*)"
   "typeinfo for CRoadDesignDlg" "CRoadDesignDlg::CRoadDesignDlg(host::ui::Window*)" "CRoadDesignDlg::GetRoadParam(ROADPARAM*)"
-  "typeinfo for CRoadParamDlg" "CRoadParamDlg::CRoadParamDlg(host::ui::Window*)" "CRoadParamDlg::GetRoadParam(ROADPARAM*)")
+  "typeinfo for CRoadParamDlg" "CRoadParamDlg::CRoadParamDlg(host::ui::Window*)" "CRoadParamDlg::GetRoadParam(ROADPARAM*)"
+  "typeinfo for CIntroPage" "typeinfo for CObjectPage" "typeinfo for CModePage" "typeinfo for CFilterPage"
+  "typeinfo for CTolerancePage" "typeinfo for CUpgradingPage" "typeinfo for CFinishPage"
+  "CFilterPage::GetData(ROADIDENTIFYPARAM*)" "CTolerancePage::GetData(ROADIDENTIFYPARAM*)")
 foreach(symbol ${required})
   string(FIND "${listing}" "${symbol}" at)
   if(at EQUAL -1)
