@@ -9,6 +9,7 @@
 #include "dialog_testing.h"
 #include "drawing_builder.h"
 #include "host/editor/aced.h"
+#include "host/ui/resources.h"
 #include "host/ui/user.h"
 #include "host_session.h"
 #include "module/resources/resource.h"
@@ -118,6 +119,9 @@ protected:
 
 TEST_F(UpgradeWizardTest, EveryPageShowsItsTitleTextsFirstChoicesAndButtons) {
     std::vector<std::wstring> titles;
+    int pictures = 0;
+    const Bitmap side = loadBitmap(IDB_UPGRADE_SIDE);
+    ASSERT_FALSE(side.isNull());
     const int result = run([&] {
         titles.push_back(sheet.text());
         EXPECT_TRUE(offers(PSWIZB_NEXT)) << "the introduction offers Next only";
@@ -150,9 +154,11 @@ TEST_F(UpgradeWizardTest, EveryPageShowsItsTitleTextsFirstChoicesAndButtons) {
         EXPECT_EQ(item(upgrading, IDC_UPGRADE_TEXT_TOP).text(), L"正在进行升级，请稍后...");
         EXPECT_TRUE(offers(PSWIZB_FINISH)) << "the finish page offers Finish only";
         EXPECT_FALSE(sheet.button(ID_WIZNEXT)->isVisible());
+        for (int i = 0; i < sheet.pageCount(); ++i) pictures += sheet.page(i)->dlgItemAs<CStatic>(IDC_UPGRADE_PICTURE)->bitmap() == side;
         press(ID_WIZFINISH);
     });
     EXPECT_EQ(result, ID_WIZFINISH);
+    EXPECT_EQ(pictures, 7) << "every page shows the side picture";
     EXPECT_EQ(titles, (std::vector<std::wstring>{L"欢迎使用道路升级向导", L"指定升级对象", L"升级模式", L"误差、模糊计算设定", L"误差、模糊计算设定",
                                                  L"欢迎使用道路升级向导", L"欢迎使用道路升级向导"}));
 }
