@@ -4,6 +4,7 @@
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 
 namespace host {
 
@@ -68,8 +69,9 @@ std::size_t SpatialIndex::size() const {
 void SpatialIndex::query(const Box2d& window, const std::function<void(std::uint64_t)>& visit) const {
     if (window.isEmpty()) return;
     impl_->sync();
-    const BgBox w = toBg(window);
-    for (auto it = impl_->tree.qbegin(bgi::intersects(w)); it != impl_->tree.qend(); ++it) visit(it->second);
+    // The tree's own query walk, not the type-erased query iterator: several times faster when a
+    // caller asks millions of small windows (joining the pieces of hand-drawn lines).
+    impl_->tree.query(bgi::intersects(toBg(window)), boost::make_function_output_iterator([&](const Value& v) { visit(v.second); }));
 }
 
 void SpatialIndex::nearest(const Point3d& p, const std::function<bool(std::uint64_t, double)>& visit) const {
