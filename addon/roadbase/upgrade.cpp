@@ -189,6 +189,60 @@ ROADPARAM roadOf(const roadbase::RoadEdges& edges) {
 
 }  // namespace
 
+namespace {
+
+// The carriageway and sidewalk edges, joined, for the centre lines to find beside them; an edge
+// becomes a line of the drawing (in place of its pieces) when a road takes it.
+class EdgeLines {
+public:
+    EdgeLines(host::Database& db, const Pieces& lanes, const Pieces& walks, double maxGap)
+        : db_(db), lanes_(lanes), walks_(walks), laneChains_(roadbase::JoinPieces(lanes.paths, maxGap)),
+          walkChains_(roadbase::JoinPieces(walks.paths, maxGap)), finder_(edgesOf(), kParallelTolerance), ids_(finder_.edges().size()) {}
+
+    const roadbase::EdgeFinder& finder() const { return finder_; }
+
+    // Each edge of the road keeps its centre line and the edge of its kind across the road.
+    void link(host::ObjectId road, const roadbase::RoadEdges& found) {
+        for (const auto& kind : found.hits) {
+            host::ObjectId line[2];
+            for (int side = 0; side < 2; ++side)
+                if (kind[side]) line[side] = lineOf(kind[side]->edge);
+            for (int side = 0; side < 2; ++side) {
+                if (line[side].isNull()) continue;
+                std::vector<host::ObjectId> linked{road};
+                if (!line[1 - side].isNull()) linked.push_back(line[1 - side]);
+                ksSetIdToDict_PLAN_TEST(line[side], kLinkKey, linked);
+            }
+        }
+    }
+
+private:
+    std::vector<roadbase::EdgeFinder::Edge> edgesOf() const {
+        std::vector<roadbase::EdgeFinder::Edge> edges;
+        edges.reserve(laneChains_.size() + walkChains_.size());
+        for (const roadbase::Chain& c : laneChains_) edges.push_back({roadbase::ChainPath(lanes_.paths, c), roadbase::EdgeKind::Lane});
+        for (const roadbase::Chain& c : walkChains_) edges.push_back({roadbase::ChainPath(walks_.paths, c), roadbase::EdgeKind::Walk});
+        return edges;
+    }
+    host::ObjectId lineOf(std::size_t edge) {
+        if (ids_[edge].isNull()) {
+            const bool lane = edge < laneChains_.size();
+            const roadbase::Chain& chain = lane ? laneChains_[edge] : walkChains_[edge - laneChains_.size()];
+            ids_[edge] = replacePieces(db_, lane ? lanes_ : walks_, chain, finder_.edges()[edge].path);
+        }
+        return ids_[edge];
+    }
+
+    host::Database& db_;
+    const Pieces& lanes_;
+    const Pieces& walks_;
+    std::vector<roadbase::Chain> laneChains_, walkChains_;
+    roadbase::EdgeFinder finder_;
+    std::vector<host::ObjectId> ids_;  // the lines made so far, by edge
+};
+
+}  // namespace
+
 void BuildupRoad(AcDbObjectIdArray& roads, AcDbObjectIdArray& list1, AcDbObjectIdArray& list2, AcDbObjectIdArray& list3, double maxGap,
                  host::ui::ProgressBar* bar) {
     host::Database* db = host::workingDatabase();
@@ -198,56 +252,22 @@ void BuildupRoad(AcDbObjectIdArray& roads, AcDbObjectIdArray& list1, AcDbObjectI
     const Pieces walks = piecesOf(*db, list3);
     // Joining is about as much work as measuring: half the bar each.
     const std::size_t joinWork = centre.paths.size() + lanes.paths.size() + walks.paths.size();
-    std::vector<roadbase::Chain> centreChains, laneChains, walkChains;
-    {
-        Progress progress(bar, 2 * joinWork);
-        centreChains = roadbase::JoinPieces(centre.paths, maxGap);
-        progress.step(centre.paths.size());
-        laneChains = roadbase::JoinPieces(lanes.paths, maxGap);
-        progress.step(centre.paths.size() + lanes.paths.size());
-        walkChains = roadbase::JoinPieces(walks.paths, maxGap);
-        progress.step(joinWork);
+    Progress progress(bar, 2 * joinWork);
+    const std::vector<roadbase::Chain> centreChains = roadbase::JoinPieces(centre.paths, maxGap);
+    progress.step(centre.paths.size());
+    EdgeLines edges(*db, lanes, walks, maxGap);
+    progress.step(joinWork);
 
-        std::vector<roadbase::EdgeFinder::Edge> edges;
-        edges.reserve(laneChains.size() + walkChains.size());
-        for (const roadbase::Chain& c : laneChains) edges.push_back({roadbase::ChainPath(lanes.paths, c), roadbase::EdgeKind::Lane});
-        for (const roadbase::Chain& c : walkChains) edges.push_back({roadbase::ChainPath(walks.paths, c), roadbase::EdgeKind::Walk});
-        const roadbase::EdgeFinder finder(std::move(edges), kParallelTolerance);
-        const double maxHalfWidth = kMaxHalfWidthMetres / GetSysVarDimlfac();
-
-        // The edge lines made so far, by edge index.
-        std::vector<host::ObjectId> edgeIds(finder.edges().size());
-        auto edgeLine = [&](std::size_t edge) {
-            if (edgeIds[edge].isNull()) {
-                const bool lane = edge < laneChains.size();
-                const Pieces& from = lane ? lanes : walks;
-                const roadbase::Chain& chain = lane ? laneChains[edge] : walkChains[edge - laneChains.size()];
-                edgeIds[edge] = replacePieces(*db, from, chain, finder.edges()[edge].path);
-            }
-            return edgeIds[edge];
-        };
-
-        for (std::size_t c = 0; c < centreChains.size(); ++c) {
-            progress.step(joinWork + c * joinWork / std::max<std::size_t>(centreChains.size(), 1));
-            const roadbase::Path path = roadbase::ChainPath(centre.paths, centreChains[c]);
-            const roadbase::RoadEdges found = finder.measure(path, maxHalfWidth);
-            if (!found.any()) continue;
-            const host::ObjectId road = replacePieces(*db, centre, centreChains[c], path);
-            vela_dl_Set_Xdata(road, roadOf(found));
-            roads.push_back(road);
-            // Each edge keeps its centre line and the edge of its kind across the road.
-            for (int kind = 0; kind < 2; ++kind) {
-                host::ObjectId line[2];
-                for (int side = 0; side < 2; ++side)
-                    if (const auto& hit = found.hits[kind][side]) line[side] = edgeLine(hit->edge);
-                for (int side = 0; side < 2; ++side) {
-                    if (line[side].isNull()) continue;
-                    std::vector<host::ObjectId> linked{road};
-                    if (!line[1 - side].isNull()) linked.push_back(line[1 - side]);
-                    ksSetIdToDict_PLAN_TEST(line[side], kLinkKey, linked);
-                }
-            }
-        }
+    const double maxHalfWidth = kMaxHalfWidthMetres / GetSysVarDimlfac();
+    for (std::size_t c = 0; c < centreChains.size(); ++c) {
+        progress.step(joinWork + c * joinWork / centreChains.size());
+        const roadbase::Path path = roadbase::ChainPath(centre.paths, centreChains[c]);
+        const roadbase::RoadEdges found = edges.finder().measure(path, maxHalfWidth);
+        if (!found.any()) continue;
+        const host::ObjectId road = replacePieces(*db, centre, centreChains[c], path);
+        vela_dl_Set_Xdata(road, roadOf(found));
+        roads.push_back(road);
+        edges.link(road, found);
     }
 }
 

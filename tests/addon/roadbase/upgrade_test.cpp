@@ -107,8 +107,12 @@ TEST_F(UpgradeTest, HandDrawnLinesBecomeRoadsWithTheWidthsOfTheirEdges) {
     const ObjectId lonely = on(L"中线", line(pt(0, 500), pt(100, 500)));
     centre.push_back(lonely);
 
+    host::ui::DesktopGuard desktop;
+    host::ui::ProgressBar bar;
+    ASSERT_TRUE(bar.create(0, {0, 0, 100, 10}, nullptr, 1));
     AcDbObjectIdArray built;
-    BuildupRoad(built, centre, lanes, walks, 0.001, nullptr);
+    BuildupRoad(built, centre, lanes, walks, 0.001, &bar);
+    EXPECT_EQ(bar.pos(), 100);
     ASSERT_EQ(built.size(), 1u);
     EXPECT_EQ(roads(), built);
     ROADPARAM road;
