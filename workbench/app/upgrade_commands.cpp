@@ -22,8 +22,8 @@ namespace roadui {
 namespace {
 
 // UPGRADEROAD: the road upgrade wizard "道路升级向导". After Finish the record handed on names how
-// many road entities the drawing holds and, per new road in handle order, its section
-// ("新道路1" = "18(3+6+6+3)"-like widths).
+// many road entities the drawing holds, per new road in handle order its red-line width and
+// section ("新道路1" = "18(0+3+12+3+0)"), and how many current corner entities there are.
 void upgradeRoads(Application& app) {
     host::Database& db = app.requireDrawing().database();
     std::vector<host::ObjectId> before = db.entitiesWithXData(GetRoadZxFilterAppName());
@@ -55,6 +55,7 @@ void upgradeRoads(Application& app) {
         handed.fields.emplace_back(L"新道路" + std::to_wstring(++n), NumberText(records::RedLineWidth(road)) + L"(" + vela_dl_SectionText(road) + L")");
     }
     handed.fields.emplace_back(L"新道路数", std::to_wstring(n));
+    handed.fields.emplace_back(L"圆切角数", std::to_wstring(db.entitiesWithXData(kRoadCornerApp).size()));
     app.out() << "道路升级向导: " << n << " new roads\n";
     app.handBack(std::move(handed));
 }
