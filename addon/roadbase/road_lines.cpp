@@ -289,6 +289,7 @@ RoadEdges EdgeFinder::measure(const Path& centre, double maxHalfWidth) const {
             std::nth_element(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(hits.size() / 2), hits.end(),
                              [](const EdgeHit& a, const EdgeHit& b) { return a.distance < b.distance; });
             result.hits[kind][side] = EdgeHit{hits[hits.size() / 2].distance, edge};
+            for (const auto& [line, count] : votes) result.lines[kind][side].push_back(line);
         }
     return result;
 }

@@ -48,6 +48,8 @@ struct EdgeHit {
 // centre line along most of its length, at its median distance.
 struct RoadEdges {
     std::array<std::array<std::optional<EdgeHit>, 2>, 2> hits;  // [kind][side]
+    // Every edge found there at some station (an edge broken at a crossing is several lines).
+    std::array<std::array<std::vector<std::size_t>, 2>, 2> lines;
     const std::optional<EdgeHit>& at(EdgeKind kind, Side side) const { return hits[static_cast<int>(kind)][side]; }
     bool any() const;
 };

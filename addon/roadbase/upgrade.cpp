@@ -201,18 +201,18 @@ public:
 
     const roadbase::EdgeFinder& finder() const { return finder_; }
 
-    // Each edge of the road keeps its centre line and the edge of its kind across the road.
+    // Each edge line of the road keeps its centre line and the main edge of its kind across the road.
     void link(host::ObjectId road, const roadbase::RoadEdges& found) {
-        for (const auto& kind : found.hits) {
-            host::ObjectId line[2];
+        for (int kind = 0; kind < 2; ++kind) {
+            host::ObjectId main[2];
             for (int side = 0; side < 2; ++side)
-                if (kind[side]) line[side] = lineOf(kind[side]->edge);
-            for (int side = 0; side < 2; ++side) {
-                if (line[side].isNull()) continue;
-                std::vector<host::ObjectId> linked{road};
-                if (!line[1 - side].isNull()) linked.push_back(line[1 - side]);
-                ksSetIdToDict_PLAN_TEST(line[side], kLinkKey, linked);
-            }
+                if (const auto& hit = found.hits[kind][side]) main[side] = lineOf(hit->edge);
+            for (int side = 0; side < 2; ++side)
+                for (std::size_t edge : found.lines[kind][side]) {
+                    std::vector<host::ObjectId> linked{road};
+                    if (!main[1 - side].isNull()) linked.push_back(main[1 - side]);
+                    ksSetIdToDict_PLAN_TEST(lineOf(edge), kLinkKey, linked);
+                }
         }
     }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "addon/roadbase/road_base.h"
 #include "addon/roadbase/road_lines.h"
@@ -147,6 +148,39 @@ TEST_F(UpgradeTest, HandDrawnLinesBecomeRoadsWithTheWidthsOfTheirEdges) {
         EXPECT_EQ(ids.front(), built[0]);
     });
     EXPECT_EQ(edges, 4);
+}
+
+TEST_F(UpgradeTest, AtACrossroadsEachRoadKeepsItsOwnWidths) {
+    // Road A runs east (kerbs 7, sidewalk edges 10), road B north (kerbs 5, sidewalk edges 8); their
+    // centre lines cross, their kerbs and sidewalk edges turn into each other along fillets.
+    AcDbObjectIdArray centre{on(L"中线", line(pt(-100, 0), pt(100, 0))), on(L"中线", line(pt(0, -100), pt(0, 100)))};
+    AcDbObjectIdArray lanes, walks;
+    const double r = 10;
+    for (auto [a, b, list] : {std::tuple{7.0, 5.0, &lanes}, std::tuple{10.0, 8.0, &walks}})
+        for (int sx : {-1, 1})
+            for (int sy : {-1, 1}) {
+                // The quadrant's corner: A's edge at y = sy*a, B's edge at x = sx*b, a fillet between.
+                const host::Point3d c{sx * (b + r), sy * (a + r), 0};
+                list->push_back(on(a == 7 ? L"车行道" : L"人行道", line(pt(sx * 100, sy * a), pt(c.x, sy * a))));
+                list->push_back(on(a == 7 ? L"车行道" : L"人行道", line(pt(sx * b, c.y), pt(sx * b, sy * 100))));
+                const double from = sx > 0 ? (sy > 0 ? 180 : 90) : (sy > 0 ? 270 : 0);
+                list->push_back(on(a == 7 ? L"车行道" : L"人行道", arc(c, r, from, from + 90)));
+            }
+    AcDbObjectIdArray built;
+    BuildupRoad(built, centre, lanes, walks, 0.001, nullptr);
+    ASSERT_EQ(built.size(), 2u);
+    const double expected[2][2] = {{7, 3}, {5, 3}};
+    for (int i = 0; i < 2; ++i) {
+        ROADPARAM road;
+        ASSERT_EQ(vela_dl_Get_Xdata(built[i], road), 1);
+        EXPECT_NEAR(road.dLeftMotor, expected[i][0], 1e-6) << i;
+        EXPECT_NEAR(road.dRightMotor, expected[i][0], 1e-6) << i;
+        EXPECT_NEAR(road.dLeftWalk, expected[i][1], 1e-6) << i;
+        EXPECT_NEAR(road.dRightWalk, expected[i][1], 1e-6) << i;
+    }
+    int edges = 0;
+    db().forEachEntity([&](const host::Entity& e) { edges += e.layer == L"车行道" || e.layer == L"人行道"; });
+    EXPECT_EQ(edges, 8) << "each corner's two edges and fillet joined into one line";
 }
 
 TEST_F(UpgradeTest, LinesAreSortedByTheTickedCriteriaOnly) {
