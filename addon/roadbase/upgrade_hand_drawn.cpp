@@ -1,6 +1,7 @@
 // The upgrade of hand-drawn roads: the selected lines sorted by the planner's description, their
 // pieces joined, and every centre line with edges beside it built into a road entity.
 #include <map>
+#include <utility>
 
 #include "addon/roadbase/road_base.h"
 #include "addon/roadbase/road_lines.h"
@@ -105,8 +106,12 @@ Pieces piecesOf(const host::Database& db, const AcDbObjectIdArray& ids) {
     return out;
 }
 
-// A joined line in place of its pieces: a polyline looking like the first of them.
-host::ObjectId replacePieces(host::Database& db, const Pieces& pieces, const roadbase::Chain& chain, const roadbase::Path& path) {
+void erasePieces(host::Database& db, const Pieces& pieces, const roadbase::Chain& chain) {
+    for (const auto& [index, reversed] : chain.pieces) db.erase(pieces.sources[index]->id());
+}
+
+// The joined line that takes the place of its pieces: a polyline looking like the first of them.
+host::ObjectId addJoined(host::Database& db, const Pieces& pieces, const roadbase::Chain& chain, const roadbase::Path& path) {
     const host::Entity& first = *pieces.sources[chain.pieces.front().first];
     host::Polyline poly;
     poly.vertices = path;
@@ -118,11 +123,7 @@ host::ObjectId replacePieces(host::Database& db, const Pieces& pieces, const roa
     e.layer = first.layer;
     e.color = first.color;
     e.linetype = first.linetype;
-    std::vector<host::ObjectId> old;
-    for (const auto& [index, reversed] : chain.pieces) old.push_back(pieces.sources[index]->id());
-    const host::ObjectId id = db.addEntity(std::move(e));
-    for (host::ObjectId o : old) db.erase(o);
-    return id;
+    return db.addEntity(std::move(e));
 }
 
 // A one-board road of the measured widths: the carriageway to the kerbs, the sidewalks from there
@@ -161,7 +162,8 @@ ROADPARAM roadOf(const roadbase::RoadEdges& edges) {
 namespace {
 
 // The carriageway and sidewalk edges, joined, for the centre lines to find beside them; an edge
-// becomes a line of the drawing (in place of its pieces) when a road takes it.
+// becomes a line of the drawing in place of its pieces when a road takes it (its pieces erased
+// first, the line made afterwards).
 class EdgeLines {
 public:
     EdgeLines(host::Database& db, const Pieces& lanes, const Pieces& walks, double maxGap)
@@ -169,6 +171,10 @@ public:
           walkChains_(roadbase::JoinPieces(walks.paths, maxGap)), finder_(edgesOf(), kParallelTolerance), ids_(finder_.edges().size()) {}
 
     const roadbase::EdgeFinder& finder() const { return finder_; }
+
+    // Erases the pieces of the edges the road takes, then makes their lines.
+    void erasePiecesOf(const roadbase::RoadEdges& found) { forEachEdge(found, [this](std::size_t edge) { eraseEdge(edge); }); }
+    void makeLinesOf(const roadbase::RoadEdges& found) { forEachEdge(found, [this](std::size_t edge) { lineOf(edge); }); }
 
     // Each edge line of the road keeps its centre line and the main edge of its kind across the road.
     void link(host::ObjectId road, const roadbase::RoadEdges& found) {
@@ -186,6 +192,20 @@ public:
     }
 
 private:
+    template <class F>
+    static void forEachEdge(const roadbase::RoadEdges& found, F f) {
+        for (const auto& kind : found.lines)
+            for (const auto& side : kind)
+                for (std::size_t edge : side) f(edge);
+    }
+    const roadbase::Chain& chainOf(std::size_t edge) const {
+        return edge < laneChains_.size() ? laneChains_[edge] : walkChains_[edge - laneChains_.size()];
+    }
+    const Pieces& piecesFor(std::size_t edge) const { return edge < laneChains_.size() ? lanes_ : walks_; }
+    void eraseEdge(std::size_t edge) {
+        if (std::exchange(erased_[edge], 1)) return;
+        erasePieces(db_, piecesFor(edge), chainOf(edge));
+    }
     std::vector<roadbase::EdgeFinder::Edge> edgesOf() const {
         std::vector<roadbase::EdgeFinder::Edge> edges;
         edges.reserve(laneChains_.size() + walkChains_.size());
@@ -195,9 +215,8 @@ private:
     }
     host::ObjectId lineOf(std::size_t edge) {
         if (ids_[edge].isNull()) {
-            const bool lane = edge < laneChains_.size();
-            const roadbase::Chain& chain = lane ? laneChains_[edge] : walkChains_[edge - laneChains_.size()];
-            ids_[edge] = replacePieces(db_, lane ? lanes_ : walks_, chain, finder_.edges()[edge].path);
+            eraseEdge(edge);
+            ids_[edge] = addJoined(db_, piecesFor(edge), chainOf(edge), finder_.edges()[edge].path);
         }
         return ids_[edge];
     }
@@ -208,6 +227,7 @@ private:
     std::vector<roadbase::Chain> laneChains_, walkChains_;
     roadbase::EdgeFinder finder_;
     std::vector<host::ObjectId> ids_;  // the lines made so far, by edge
+    std::vector<char> erased_ = std::vector<char>(ids_.size(), 0);
 };
 
 }  // namespace
@@ -227,15 +247,34 @@ void BuildupRoad(AcDbObjectIdArray& roads, AcDbObjectIdArray& list1, AcDbObjectI
     EdgeLines edges(*db, lanes, walks, maxGap);
     progress.step(joinWork);
 
+    // Every centre line is looked across before the drawing changes; then all pieces that are
+    // joined go before the joined lines come, so that the drawing's index takes both in bulk.
+    struct Found {
+        std::size_t chain;
+        roadbase::Path path;
+        roadbase::RoadEdges edges;
+    };
+    std::vector<Found> found;
     const double maxHalfWidth = kMaxHalfWidthMetres / GetSysVarDimlfac();
     for (std::size_t c = 0; c < centreChains.size(); ++c) {
         progress.step(joinWork + c * joinWork / centreChains.size());
-        const roadbase::Path path = roadbase::ChainPath(centre.paths, centreChains[c]);
-        const roadbase::RoadEdges found = edges.finder().measure(path, maxHalfWidth);
-        if (!found.any()) continue;
-        const host::ObjectId road = replacePieces(*db, centre, centreChains[c], path);
-        vela_dl_Set_Xdata(road, roadOf(found));
-        roads.push_back(road);
-        edges.link(road, found);
+        roadbase::Path path = roadbase::ChainPath(centre.paths, centreChains[c]);
+        roadbase::RoadEdges beside = edges.finder().measure(path, maxHalfWidth);
+        if (beside.any()) found.push_back({c, std::move(path), std::move(beside)});
+    }
+    for (const Found& f : found) {
+        erasePieces(*db, centre, centreChains[f.chain]);
+        edges.erasePiecesOf(f.edges);
+    }
+    std::vector<host::ObjectId> made;
+    made.reserve(found.size());
+    for (const Found& f : found) {
+        made.push_back(addJoined(*db, centre, centreChains[f.chain], f.path));
+        edges.makeLinesOf(f.edges);
+    }
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        vela_dl_Set_Xdata(made[i], roadOf(found[i].edges));
+        edges.link(made[i], found[i].edges);
+        roads.push_back(made[i]);
     }
 }
