@@ -75,6 +75,8 @@ void HandDrawnUpgrade(benchmark::State& state) {
         corners.insert(corners.end(), list3.begin(), list3.end());
         TransToRoadYqj(corners, nullptr);
         acedSSFree(all);
+        // The drawing's index takes the changes at its next query (a redraw): part of the work.
+        db.entitiesCrossingWindow(host::Box2d::of({0, 0, 0}, {1, 1, 0}));
         built = roads.size();
     }
     state.counters["roads"] = static_cast<double>(built);
