@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "addon/roadbase/jck_data.h"
+#include "addon/roadbase/upgrade.h"  // the upgrade of earlier roads into road entities
 #include "addon/records/road_param.h"
 #include "addon/records/road_transect_param.h"
 #include "host/db/object_id.h"

@@ -2,8 +2,14 @@
 
 #include "host/db/large_blocks.h"
 
+#include <algorithm>
+
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
+
+// Removals wait like insertions until the next query, so that removing most of a drawing (a million
+// pieces replaced by their joined lines) repacks the rest once instead of removing entry by entry.
 
 namespace host {
 
@@ -25,10 +31,14 @@ struct SpatialIndex::Impl {
     std::function<Box2d(std::uint64_t)> boxOf;
     Tree tree;
     std::vector<std::uint64_t, LargeBlockAllocator<std::uint64_t>> pending;  // since the tree was last brought up to date
+    // Entries of the tree to go, in the order removed; they were all in the tree before anything
+    // now pending, so they go first.
+    std::vector<Value> removed;
 
-    // Brings the tree up to date: packs everything anew when much is pending (reading a drawing),
-    // otherwise inserts the few entries one by one.
+    // Brings the tree up to date: removals, then insertions. Much of either (reading a drawing,
+    // replacing a million pieces by their joined lines) packs the tree anew; a few go one by one.
     void sync() {
+        if (!removed.empty()) dropRemoved();
         if (pending.empty()) return;
         std::vector<Value> values;
         values.reserve(pending.size());
@@ -43,6 +53,33 @@ struct SpatialIndex::Impl {
         pending.clear();
         pending.shrink_to_fit();
     }
+
+    void dropRemoved() {
+        if (removed.size() <= tree.size() / 4) {
+            for (const Value& v : removed) tree.remove(v);
+        } else {
+            // Each removal takes one equal entry, as the tree's own remove does.
+            auto byHandle = [](const Value& a, const Value& b) { return a.second < b.second; };
+            std::sort(removed.begin(), removed.end(), byHandle);
+            std::vector<char> taken(removed.size(), 0);
+            std::vector<Value> kept;
+            kept.reserve(tree.size() - std::min(tree.size(), removed.size()));
+            for (const Value& v : tree) {
+                bool drop = false;
+                for (auto it = std::lower_bound(removed.begin(), removed.end(), v, byHandle); it != removed.end() && it->second == v.second; ++it) {
+                    const std::size_t i = static_cast<std::size_t>(it - removed.begin());
+                    if (!taken[i] && bg::equals(it->first, v.first)) {
+                        taken[i] = drop = true;
+                        break;
+                    }
+                }
+                if (!drop) kept.push_back(v);
+            }
+            tree = Tree(kept.begin(), kept.end());
+        }
+        removed.clear();
+        removed.shrink_to_fit();
+    }
 };
 
 SpatialIndex::SpatialIndex(std::function<Box2d(std::uint64_t)> boxOf) : impl_(std::make_unique<Impl>()) {
@@ -54,8 +91,9 @@ void SpatialIndex::insert(std::uint64_t handle) { impl_->pending.push_back(handl
 
 void SpatialIndex::remove(std::uint64_t handle, const Box2d& box) {
     if (box.isEmpty()) return;
-    impl_->sync();
-    impl_->tree.remove(Value(toBg(box), handle));
+    // What is pending may be the entry to remove: it goes into the tree first.
+    if (!impl_->pending.empty()) impl_->sync();
+    impl_->removed.emplace_back(toBg(box), handle);
 }
 
 void SpatialIndex::reserve(std::size_t entries) { impl_->pending.reserve(entries); }
@@ -68,8 +106,9 @@ std::size_t SpatialIndex::size() const {
 void SpatialIndex::query(const Box2d& window, const std::function<void(std::uint64_t)>& visit) const {
     if (window.isEmpty()) return;
     impl_->sync();
-    const BgBox w = toBg(window);
-    for (auto it = impl_->tree.qbegin(bgi::intersects(w)); it != impl_->tree.qend(); ++it) visit(it->second);
+    // The tree's own query walk, not the type-erased query iterator: several times faster when a
+    // caller asks millions of small windows (joining the pieces of hand-drawn lines).
+    impl_->tree.query(bgi::intersects(toBg(window)), boost::make_function_output_iterator([&](const Value& v) { visit(v.second); }));
 }
 
 void SpatialIndex::query(const Box2d& window, const std::function<void(std::uint64_t, const Box2d&)>& visit) const {

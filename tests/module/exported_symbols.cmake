@@ -23,7 +23,10 @@ set(required
   "typeinfo for CRoadDesignDlg" "CRoadDesignDlg::CRoadDesignDlg(host::ui::Window*)" "CRoadDesignDlg::GetRoadParam(ROADPARAM*)"
   "typeinfo for CRoadParamDlg" "CRoadParamDlg::CRoadParamDlg(host::ui::Window*)" "CRoadParamDlg::GetRoadParam(ROADPARAM*)"
   "typeinfo for CRoadDsDlg" "CRoadDsDlg::CRoadDsDlg(host::ui::Window*)" "CRoadDsDlg::GetRoadParam(ROADPARAM*)" "CRoadDsDlg::IsDrawFgd()"
-  "typeinfo for CRoadDataDlg" "CRoadDataDlg::CRoadDataDlg(host::ui::Window*)" "CRoadDataDlg::OnlyRepairData()")
+  "typeinfo for CRoadDataDlg" "CRoadDataDlg::CRoadDataDlg(host::ui::Window*)" "CRoadDataDlg::OnlyRepairData()"
+  "typeinfo for CIntroPage" "typeinfo for CObjectPage" "typeinfo for CModePage" "typeinfo for CFilterPage"
+  "typeinfo for CTolerancePage" "typeinfo for CUpgradingPage" "typeinfo for CFinishPage"
+  "CFilterPage::GetData(ROADIDENTIFYPARAM*)" "CTolerancePage::GetData(ROADIDENTIFYPARAM*)")
 foreach(symbol ${required})
   string(FIND "${listing}" "${symbol}" at)
   if(at EQUAL -1)

@@ -300,6 +300,26 @@ std::vector<std::uint8_t> BusBayPicture() {
     return c.bmp();
 }
 
+std::vector<std::uint8_t> UpgradePicture() {
+    // Up the picture a road drawn by hand, its lines in broken pieces; below the arrow the same road
+    // as a road entity: paved between its kerbs, sidewalks either side, the centre line dashed.
+    constexpr int w = 100, h = 240;
+    Canvas c(w, h, kPaper);
+    constexpr int centre = 50, kerb = 22, outer = 34;
+    for (int side : {-1, 1})
+        for (int x : {centre + side * kerb, centre + side * outer})
+            for (int y = 8; y < 100; y += 18) c.line(x, y, x + (y / 18 % 2), y + 13, kEdge);
+    for (int y = 8; y < 100; y += 18) c.line(centre, y, centre, y + 9, kLabel);
+    c.line(centre, 106, centre, 128, kArrow, 3);
+    c.arrowHead(centre, 132, 0, 1, 8, kArrow);
+    c.fillRect(centre - outer, 140, centre + outer + 1, h - 8, kStall);
+    c.fillRect(centre - kerb, 140, centre + kerb + 1, h - 8, kPaving);
+    for (int x : {centre - outer, centre + outer}) c.line(x, 140, x, h - 9, kEdge);
+    for (int x : {centre - kerb, centre + kerb}) c.line(x, 140, x, h - 9, kEdge, 2);
+    c.dashedLine(centre, 144, centre, h - 12, kLabel, 6, 4);
+    return c.bmp();
+}
+
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> AllFacilitySketches() {
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> all;
     for (int way = 0; way < 8; ++way) all.emplace_back("park_small" + std::to_string(way) + ".bmp", ParkingPicture(0, way));
@@ -307,6 +327,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> AllFacilitySketch
     for (int shape = 0; shape < 8; ++shape) all.emplace_back("turnaround" + std::to_string(shape) + ".bmp", TurnaroundPicture(shape));
     all.emplace_back("bellmouth.bmp", BellMouthPicture());
     all.emplace_back("harbor.bmp", BusBayPicture());
+    all.emplace_back("upgrade.bmp", UpgradePicture());
     return all;
 }
 

@@ -2,7 +2,7 @@
 // The sketches of the facility panels, compiled into the module as bitmap resources
 // (module/resources/sketches/): one per parking way (eight small-car, five large-car), one per
 // turnaround shape, the bell-mouth and the bus bay, each a line drawing that marks the dimensions
-// the panel asks for.
+// the panel asks for; and the upgrade wizard's side picture.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +17,8 @@ std::vector<std::uint8_t> ParkingPicture(int group, int way);
 std::vector<std::uint8_t> TurnaroundPicture(int shape);
 std::vector<std::uint8_t> BellMouthPicture();
 std::vector<std::uint8_t> BusBayPicture();
+// The upgrade wizard's side picture: a hand-drawn road becoming a road entity.
+std::vector<std::uint8_t> UpgradePicture();
 
 // Every sketch with its file name, in the order written.
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> AllFacilitySketches();

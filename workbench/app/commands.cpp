@@ -256,6 +256,7 @@ std::span<const Command> Commands() {
         for (Command& facility : FacilityCommands()) all.push_back(std::move(facility));
         for (Command& transect : TransectCommands()) all.push_back(std::move(transect));
         for (Command& palette : RoadPaletteCommands()) all.push_back(std::move(palette));
+        for (Command& upgrade : UpgradeCommands()) all.push_back(std::move(upgrade));
         return all;
     }();
     return commands;

@@ -36,4 +36,7 @@ std::vector<Command> RoadPaletteCommands();
 // False when the planner ends the prompt.
 bool PickRoad(host::ObjectId& road, ROADPARAM& record);
 
+// The road upgrade wizard's command (upgrade_commands.cpp).
+std::vector<Command> UpgradeCommands();
+
 }  // namespace roadui

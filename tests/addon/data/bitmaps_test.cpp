@@ -26,7 +26,7 @@ TEST(Bitmaps, TheShippedSketchesAreTheGeneratorsOutput) {
 TEST(Bitmaps, TheFacilitySketchesInTheModulesResourcesAreTheGeneratorsOutput) {
     const std::filesystem::path folder(RDUI_SOURCE_SKETCH_DIR);
     const auto pictures = sketch::AllFacilitySketches();
-    ASSERT_EQ(pictures.size(), 8u + 5u + 8u + 2u) << "the parking ways, the turnaround shapes, the bell-mouth and the bus bay";
+    ASSERT_EQ(pictures.size(), 8u + 5u + 8u + 3u) << "the parking ways, the turnaround shapes, the bell-mouth, the bus bay and the upgrade wizard's side";
     for (const auto& [name, bytes] : pictures) {
         SCOPED_TRACE(name);
         const std::string shipped = addontest::readBytes(folder / name);
