@@ -56,6 +56,13 @@ bool writableKey(std::wstring_view key) {
 
 CIniFile::CIniFile(const std::wstring& path, bool autoSave) : path_(path), autoSave_(autoSave) { load(); }
 
+bool CIniFile::writable() const {
+    if (IsWritable()) return true;
+    SetLastWriteError(NativePath(path_), loaded_ ? "its text did not read cleanly, so it is kept as it is"
+                                                 : "it could not be read, so it is kept as it is");
+    return false;
+}
+
 CIniFile::Stamp CIniFile::stampOf() const {
     struct stat st {};
     if (::stat(NativePath(path_).c_str(), &st) != 0) return {};
@@ -171,7 +178,7 @@ bool CIniFile::HasSection(const std::wstring& section) const {
 
 bool CIniFile::SetValue(const std::wstring& section, const std::wstring& key, const std::wstring& value, bool create) {
     refresh();
-    if (!IsWritable() || !writableKey(key) || !oneLine(value) || !oneLine(section) ||
+    if (!writable() || !writableKey(key) || !oneLine(value) || !oneLine(section) ||
         section.find(L']') != std::wstring::npos)
         return false;
     const std::wstring_view newValue = trim(value);
@@ -210,7 +217,7 @@ bool CIniFile::SetValue(const std::wstring& section, const std::wstring& key, co
 bool CIniFile::SetSection(const std::wstring& section, const std::vector<std::wstring>& keys,
                           const std::vector<std::wstring>& values) {
     refresh();
-    if (!IsWritable() || keys.size() != values.size() || !oneLine(section) || section.find(L']') != std::wstring::npos ||
+    if (!writable() || keys.size() != values.size() || !oneLine(section) || section.find(L']') != std::wstring::npos ||
         trim(section).empty())
         return false;
     for (std::size_t i = 0; i < keys.size(); ++i)
@@ -237,7 +244,7 @@ bool CIniFile::SetSection(const std::wstring& section, const std::vector<std::ws
 
 bool CIniFile::DeleteKey(const std::wstring& section, const std::wstring& key) {
     refresh();
-    if (!IsWritable()) return false;
+    if (!writable()) return false;
     const auto header = findSection(section);
     if (!header) return false;
     const int line = findKey(*header, key);
@@ -249,7 +256,7 @@ bool CIniFile::DeleteKey(const std::wstring& section, const std::wstring& key) {
 
 bool CIniFile::DeleteSection(const std::wstring& section) {
     refresh();
-    if (!IsWritable()) return false;
+    if (!writable()) return false;
     const auto header = findSection(section);
     if (!header || *header < 0) return false;
     lines_.erase(lines_.begin() + *header, lines_.begin() + sectionEnd(*header));
@@ -267,7 +274,7 @@ bool CIniFile::commit() {
 
 bool CIniFile::Save() {
     if (!dirty_) return true;
-    if (!IsWritable()) return false;
+    if (!writable()) return false;
     const wchar_t* eol = crlf_ ? L"\r\n" : L"\n";
     std::wstring text;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -280,7 +287,10 @@ bool CIniFile::Save() {
     if (!EncodeText(text, encoding_, bytes)) {
         // A character GBK has no code for: rather than lose it, the file becomes UTF-8 (with a mark, so
         // that the next reader cannot take it for GBK).
-        if (!EncodeText(text, Encoding::Utf8Bom, bytes)) return false;
+        if (!EncodeText(text, Encoding::Utf8Bom, bytes)) {
+            SetLastWriteError(NativePath(path_), "a text cannot be written");
+            return false;
+        }
         encoding_ = Encoding::Utf8Bom;
     }
     if (!WriteFileAtomic(NativePath(path_), bytes)) return false;

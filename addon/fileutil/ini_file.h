@@ -59,6 +59,7 @@ private:
     };
 
     void load();
+    bool writable() const;  // IsWritable; when not, says why (LastWriteError)
     // Another writer may have changed the file since it was read (another dialog's instance of the
     // same file): read it again before looking or changing, unless changes of our own are pending.
     void refresh() const;
