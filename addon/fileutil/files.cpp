@@ -58,6 +58,8 @@ bool failed(const std::filesystem::path& path, const char* doing) {
 
 const std::wstring& LastWriteError() { return lastWriteError; }
 
+void SetLastWriteError(std::wstring why) { lastWriteError = std::move(why); }
+
 void SetLastWriteError(const std::filesystem::path& path, std::string_view why) {
     lastWriteError = PathText(path) + L": " + FromUtf8(why);
 }

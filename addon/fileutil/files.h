@@ -24,6 +24,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 // device"); empty after a write that succeeded.
 const std::wstring& LastWriteError();
 void SetLastWriteError(const std::filesystem::path& path, std::string_view why);
+void SetLastWriteError(std::wstring why);
 
 // Non-zero when a regular file exists at the path ("\\" separators allowed).
 int FileExist(const std::wstring& path);

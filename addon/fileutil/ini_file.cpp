@@ -58,8 +58,7 @@ CIniFile::CIniFile(const std::wstring& path, bool autoSave) : path_(path), autoS
 
 bool CIniFile::writable() const {
     if (IsWritable()) return true;
-    SetLastWriteError(NativePath(path_), loaded_ ? "its text did not read cleanly, so it is kept as it is"
-                                                 : "it could not be read, so it is kept as it is");
+    SetLastWriteError(problem_);
     return false;
 }
 
@@ -80,13 +79,18 @@ void CIniFile::load() {
     stamp_ = stampOf();
     exists_ = stamp_.exists;
     loaded_ = false;
+    problem_.clear();
     if (!exists_) return;
     std::string bytes;
-    if (!ReadFileBytes(NativePath(path_), bytes)) return;
+    if (!ReadFileBytes(NativePath(path_), bytes)) {
+        problem_ = PathText(NativePath(path_)) + L": cannot be read (not a regular file, unreadable or too large); it is kept as it is";
+        return;
+    }
     loaded_ = true;
     DecodedText decoded = DecodeText(bytes);
     encoding_ = decoded.encoding;
-    exact_ = decoded.exact;
+    // A NUL byte decodes, but no text file holds one: it is binary data.
+    exact_ = decoded.exact && decoded.text.find(L'\0') == std::wstring::npos;
     const std::wstring& text = decoded.text;
     const std::size_t firstNewline = text.find(L'\n');
     crlf_ = firstNewline != std::wstring::npos && firstNewline > 0 && text[firstNewline - 1] == L'\r';
@@ -101,6 +105,17 @@ void CIniFile::load() {
         start = end;
     }
     if (text.empty()) finalNewline_ = true;
+    if (!exact_) problem_ = notTextProblem();
+}
+
+std::wstring CIniFile::notTextProblem() const {
+    std::wstring numbers;
+    int count = 0;
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i].find_first_of(std::wstring_view(L"\uFFFD\0", 2)) != std::wstring::npos)
+            numbers += (count++ ? L", " : L"") + std::to_wstring(i + 1);
+    return PathText(NativePath(path_)) + L": " + (count == 1 ? L"line " : L"lines ") + numbers + (count == 1 ? L" holds" : L" hold") +
+           L" bytes that are not " + std::wstring(EncodingName(encoding_)) + L" text; the file is kept as it is";
 }
 
 void CIniFile::refresh() const {

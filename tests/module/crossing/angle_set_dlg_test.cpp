@@ -174,7 +174,7 @@ TEST_F(AngleSetTest, AFileThatCannotBeWrittenBackIsReportedNotPraised) {
         // Which file, and why.
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_TRUE(messages()[0].starts_with(L"参数保存失败!\n")) << fileutil::ToUtf8(messages()[0]);
-        EXPECT_NE(messages()[0].find(L"道路半径推算.ini: its text did not read cleanly"), std::wstring::npos);
+        EXPECT_NE(messages()[0].find(L"道路半径推算.ini: line 1 holds bytes that are not GBK text"), std::wstring::npos);
         user::click(*dlg.dlgItem(IDCANCEL));
     });
 }
