@@ -17,7 +17,10 @@ namespace fuzz {
 
 inline const std::filesystem::path& ScratchFolder() {
     static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "rdui-fuzz-XXXXXX").string();
+        // Memory-backed where there is one: the targets write files at every input.
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "rdui-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         static const std::filesystem::path made = pattern;
         std::atexit([] {
