@@ -312,8 +312,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFileEveryFault, WriteFaults,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kWriters))),
                                             ::testing::Values(Fault::NoSpace, Fault::NoPermission, Fault::FolderRemoved,
                                                               Fault::ReadOnlyFile, Fault::KilledBeforeRename)),
-                         [](const auto& info) {
-                             return std::string(kWriters[std::get<0>(info.param)].name) + "_" + faultName(std::get<1>(info.param));
+                         [](const auto& testParam) {
+                             return std::string(kWriters[std::get<0>(testParam.param)].name) + "_" + faultName(std::get<1>(testParam.param));
                          });
 
 }  // namespace

@@ -89,7 +89,9 @@ TEST(DxfPeers, CommaDecimalsAreRefusedNamingTheLineAndRecoveredOnRequest) {
     EXPECT_FALSE(r);
     EXPECT_NE(r.error.find("line"), std::string::npos) << r.error;
     EXPECT_GT(r.line, 0u);
-    const ReadResult recovered = readDrawingFromMemory(file, {.recover = true});
+    ReadOptions recover;
+    recover.recover = true;
+    const ReadResult recovered = readDrawingFromMemory(file, recover);
     ASSERT_TRUE(recovered) << recovered.error;
     EXPECT_FALSE(recovered.repairs.empty());
 }
@@ -113,7 +115,9 @@ TEST(DxfPeers, ADrawingPast2GbIsReadOrRefusedInWordsNeverACrash) {
         }
         const ReadResult r = readDrawing(path);
         EXPECT_TRUE(r || !r.error.empty());
-        if (!r) EXPECT_NE(r.error.find(path.string()), std::string::npos) << r.error;
+        if (!r) {
+            EXPECT_NE(r.error.find(path.string()), std::string::npos) << r.error;
+        }
     }
     std::filesystem::remove(path);
 }
