@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -42,22 +44,52 @@ bool writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
+namespace {
+
+thread_local std::wstring lastWriteError;
+
+// Fails the write with the system's reason.
+bool failed(const std::filesystem::path& path, const char* doing) {
+    SetLastWriteError(path, std::string(doing) + ": " + std::strerror(errno));
+    return false;
+}
+
+}  // namespace
+
+const std::wstring& LastWriteError() { return lastWriteError; }
+
+void SetLastWriteError(std::wstring why) { lastWriteError = std::move(why); }
+
+void SetLastWriteError(const std::filesystem::path& path, std::string_view why) {
+    lastWriteError = PathText(path) + L": " + FromUtf8(why);
+}
+
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
-    if (path.filename().empty()) return false;
+    lastWriteError.clear();
+    if (path.filename().empty()) {
+        SetLastWriteError(path, "the path names no file");
+        return false;
+    }
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    struct stat old {};
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    // Read-only for everyone counts even where the system would let us (as root) replace it.
+    if (exists && (::access(path.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0)) {
+        errno = EACCES;
+        return failed(path, "the file is read-only");
+    }
     std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes);
-    struct stat old {};
-    if (ok && ::stat(path.c_str(), &old) == 0) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    else if (ok) ok = ::fchmod(fd, 0644) == 0;
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(pattern.c_str(), path.c_str()) == 0;
+    if (fd < 0) return failed(path, "cannot create a file in its folder");
+    const char* step = "cannot write the file";
+    bool ok = writeAll(fd, bytes) && ::fchmod(fd, exists ? old.st_mode & 07777 : 0644) == 0 && ::fsync(fd) == 0;
+    int why = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) ok = false, why = errno;
+    if (ok && ::rename(pattern.c_str(), path.c_str()) != 0) ok = false, why = errno, step = "cannot replace the file";
     if (!ok) {
         ::unlink(pattern.c_str());
-        return false;
+        errno = why;
+        return failed(path, step);
     }
     // Make the rename itself durable.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);

@@ -56,6 +56,12 @@ bool writableKey(std::wstring_view key) {
 
 CIniFile::CIniFile(const std::wstring& path, bool autoSave) : path_(path), autoSave_(autoSave) { load(); }
 
+bool CIniFile::writable() const {
+    if (IsWritable()) return true;
+    SetLastWriteError(problem_);
+    return false;
+}
+
 CIniFile::Stamp CIniFile::stampOf() const {
     struct stat st {};
     if (::stat(NativePath(path_).c_str(), &st) != 0) return {};
@@ -73,13 +79,18 @@ void CIniFile::load() {
     stamp_ = stampOf();
     exists_ = stamp_.exists;
     loaded_ = false;
+    problem_.clear();
     if (!exists_) return;
     std::string bytes;
-    if (!ReadFileBytes(NativePath(path_), bytes)) return;
+    if (!ReadFileBytes(NativePath(path_), bytes)) {
+        problem_ = PathText(NativePath(path_)) + L": cannot be read (not a regular file, unreadable or too large); it is kept as it is";
+        return;
+    }
     loaded_ = true;
     DecodedText decoded = DecodeText(bytes);
     encoding_ = decoded.encoding;
-    exact_ = decoded.exact;
+    // A NUL byte decodes, but no text file holds one: it is binary data.
+    exact_ = decoded.exact && decoded.text.find(L'\0') == std::wstring::npos;
     const std::wstring& text = decoded.text;
     const std::size_t firstNewline = text.find(L'\n');
     crlf_ = firstNewline != std::wstring::npos && firstNewline > 0 && text[firstNewline - 1] == L'\r';
@@ -94,6 +105,17 @@ void CIniFile::load() {
         start = end;
     }
     if (text.empty()) finalNewline_ = true;
+    if (!exact_) problem_ = notTextProblem();
+}
+
+std::wstring CIniFile::notTextProblem() const {
+    std::wstring numbers;
+    int count = 0;
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i].find_first_of(std::wstring_view(L"\uFFFD\0", 2)) != std::wstring::npos)
+            numbers += (count++ ? L", " : L"") + std::to_wstring(i + 1);
+    return PathText(NativePath(path_)) + L": " + (count == 1 ? L"line " : L"lines ") + numbers + (count == 1 ? L" holds" : L" hold") +
+           L" bytes that are not " + std::wstring(EncodingName(encoding_)) + L" text; the file is kept as it is";
 }
 
 void CIniFile::refresh() const {
@@ -171,7 +193,7 @@ bool CIniFile::HasSection(const std::wstring& section) const {
 
 bool CIniFile::SetValue(const std::wstring& section, const std::wstring& key, const std::wstring& value, bool create) {
     refresh();
-    if (!IsWritable() || !writableKey(key) || !oneLine(value) || !oneLine(section) ||
+    if (!writable() || !writableKey(key) || !oneLine(value) || !oneLine(section) ||
         section.find(L']') != std::wstring::npos)
         return false;
     const std::wstring_view newValue = trim(value);
@@ -210,7 +232,7 @@ bool CIniFile::SetValue(const std::wstring& section, const std::wstring& key, co
 bool CIniFile::SetSection(const std::wstring& section, const std::vector<std::wstring>& keys,
                           const std::vector<std::wstring>& values) {
     refresh();
-    if (!IsWritable() || keys.size() != values.size() || !oneLine(section) || section.find(L']') != std::wstring::npos ||
+    if (!writable() || keys.size() != values.size() || !oneLine(section) || section.find(L']') != std::wstring::npos ||
         trim(section).empty())
         return false;
     for (std::size_t i = 0; i < keys.size(); ++i)
@@ -237,7 +259,7 @@ bool CIniFile::SetSection(const std::wstring& section, const std::vector<std::ws
 
 bool CIniFile::DeleteKey(const std::wstring& section, const std::wstring& key) {
     refresh();
-    if (!IsWritable()) return false;
+    if (!writable()) return false;
     const auto header = findSection(section);
     if (!header) return false;
     const int line = findKey(*header, key);
@@ -249,7 +271,7 @@ bool CIniFile::DeleteKey(const std::wstring& section, const std::wstring& key) {
 
 bool CIniFile::DeleteSection(const std::wstring& section) {
     refresh();
-    if (!IsWritable()) return false;
+    if (!writable()) return false;
     const auto header = findSection(section);
     if (!header || *header < 0) return false;
     lines_.erase(lines_.begin() + *header, lines_.begin() + sectionEnd(*header));
@@ -267,7 +289,7 @@ bool CIniFile::commit() {
 
 bool CIniFile::Save() {
     if (!dirty_) return true;
-    if (!IsWritable()) return false;
+    if (!writable()) return false;
     const wchar_t* eol = crlf_ ? L"\r\n" : L"\n";
     std::wstring text;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -280,7 +302,10 @@ bool CIniFile::Save() {
     if (!EncodeText(text, encoding_, bytes)) {
         // A character GBK has no code for: rather than lose it, the file becomes UTF-8 (with a mark, so
         // that the next reader cannot take it for GBK).
-        if (!EncodeText(text, Encoding::Utf8Bom, bytes)) return false;
+        if (!EncodeText(text, Encoding::Utf8Bom, bytes)) {
+            SetLastWriteError(NativePath(path_), "a text cannot be written");
+            return false;
+        }
         encoding_ = Encoding::Utf8Bom;
     }
     if (!WriteFileAtomic(NativePath(path_), bytes)) return false;

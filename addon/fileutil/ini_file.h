@@ -27,6 +27,9 @@ public:
     // that could not be read, or held bytes that its encoding cannot represent, is never overwritten.
     bool IsWritable() const { return !exists_ || (loaded_ && exact_); }
     Encoding GetEncoding() const { return encoding_; }
+    // What kept an existing file from being read as text, and where ("<file>: line 3 holds bytes that
+    // are not GBK text; ..."); empty when it read cleanly or does not exist. Such a file is never written.
+    const std::wstring& Problem() const { return problem_; }
 
     // The value of the first matching key of the first matching section, trimmed; empty when missing.
     std::wstring GetValue(const std::wstring& section, const std::wstring& key) const;
@@ -59,6 +62,8 @@ private:
     };
 
     void load();
+    bool writable() const;  // IsWritable; when not, says why (LastWriteError)
+    std::wstring notTextProblem() const;  // the lines that did not decode
     // Another writer may have changed the file since it was read (another dialog's instance of the
     // same file): read it again before looking or changing, unless changes of our own are pending.
     void refresh() const;
@@ -83,6 +88,7 @@ private:
     mutable bool exact_ = true;
     mutable bool dirty_ = false;
     mutable Stamp stamp_;
+    mutable std::wstring problem_;
 };
 
 }  // namespace fileutil

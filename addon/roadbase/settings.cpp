@@ -46,7 +46,8 @@ void store(const Setting& s, const std::wstring& value) {
     if (file.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(fileutil::NativePath(file).parent_path(), ec);
-    fileutil::CIniFile(file, true).SetValue(kSection, s.key, value);
+    if (!fileutil::CIniFile(file, true).SetValue(kSection, s.key, value))
+        acutPrintf(L"\n设置无法保存：%ls\n", fileutil::LastWriteError().c_str());
 }
 
 void storeNumber(const Setting& s, double value) { store(s, strutil::FormatExact(value)); }

@@ -5,14 +5,11 @@
 #include <cwctype>
 #include <limits>
 
+#include "host/db/overloaded.h"
+
 namespace host {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
 
 // Calls f(a, b, bulge) for each segment of a polyline.
 template <class F>

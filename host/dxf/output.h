@@ -11,17 +11,13 @@
 #include <unordered_map>
 #include <variant>
 
+#include "host/db/overloaded.h"
 #include "host/db/typed_value.h"
 #include "host/dxf/codec.h"
 #include "host/dxf/tags.h"
 #include "host/dxf/writer.h"
 
 namespace host::dxf::detail {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
 
 class Out {
 public:

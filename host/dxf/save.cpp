@@ -148,6 +148,8 @@ SaveResult saveDrawing(const Database& db, const fs::path& path) {
         struct stat st;
         if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw WriteError("it is a folder");
         const bool exists = ::stat(path.c_str(), &st) == 0;
+        // Read-only for everyone stays so even where the system would let us (as root) replace it.
+        if (exists && (::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)) throw WriteError("the file is read-only");
 
         TempFile temp(dir, path.filename().string());
         if (::fchmod(temp.fd(), newFileMode(path)) != 0) throw WriteError("cannot set the file's permissions: " + lastError());

@@ -1,6 +1,6 @@
 #include "host/dxf/schema.h"
 
-#include "host/dxf/output.h"
+#include "host/db/overloaded.h"
 #include "host/dxf/source.h"
 #include "host/dxf/tags.h"
 

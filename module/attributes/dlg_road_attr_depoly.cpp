@@ -64,6 +64,7 @@ bool CDlgRoadAttrDepoly::OnInitDialog() {
 void CDlgRoadAttrDepoly::FillGrid() {
     if (m_strIniPath.empty()) return;
     const fileutil::CIniFile ini(m_strIniPath, false);
+    if (!ini.Problem().empty()) messageBox(L"道路属性文件无法读取：\n" + ini.Problem(), {}, MB_ICONWARNING);
     std::vector<std::wstring> names, descs;
     if (!ini.GetValue(kAttrSection, names, descs)) return;
     for (std::size_t i = 0; i < names.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "addon/fileutil/files.h"
 #include "addon/fileutil/ini_file.h"
 #include "addon/planbase/planbase.h"
 #include "addon/strutil/strutil.h"
@@ -75,7 +76,7 @@ void CAngleSetDlg::OnBnClickedSave() {
     fileutil::CIniFile ini(path, true);
     if (!ini.SetValue(kSection, below ? kBelow90 : kAbove90, values[0] + L"," + values[1] + L"," + values[2] + L"," + method, true)) {
         // The file is read-only or could not be written as it was read: say so instead of success.
-        messageBox(L"参数保存失败!", {}, MB_ICONSTOP);
+        messageBox(L"参数保存失败!\n" + fileutil::LastWriteError(), {}, MB_ICONSTOP);
         return;
     }
     messageBox(L"参数保存成功!", {}, MB_ICONINFORMATION);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "addon/fileutil/files.h"
 #include "addon/planbase/planbase.h"
 #include "addon/strutil/strutil.h"
 #include "module/frame/module_resources.h"
@@ -146,7 +147,7 @@ bool CJCKDataSetDlg::CloseEditor() {
 
 bool CJCKDataSetDlg::WriteTable(const std::wstring& path) {
     if (m_data.WriteToFile(path)) return true;
-    messageBox(L"交叉口参数文件无法保存：\n" + path, {}, MB_ICONSTOP);
+    messageBox(L"交叉口参数文件无法保存：\n" + fileutil::LastWriteError(), {}, MB_ICONSTOP);
     return false;
 }
 

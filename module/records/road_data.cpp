@@ -98,12 +98,31 @@ int ParseRoadDataLines(const std::vector<std::wstring>& lines, RoadClassList& cl
     return classes.empty() ? 0 : 1;
 }
 
-int LoadRoadDataFile(RoadClassList& classes) {
+namespace {
+
+// "<file>: lines 3, 7 hold bytes that are not GBK text"; the lines are those with a replacement character.
+std::wstring UndecodableLines(const std::wstring& path, const std::vector<std::wstring>& lines, fileutil::Encoding encoding) {
+    std::wstring numbers;
+    int count = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find(L'\uFFFD') != std::wstring::npos) numbers += (count++ ? L", " : L"") + std::to_wstring(i + 1);
+    return fileutil::PathText(fileutil::NativePath(path)) + L": " + (count == 1 ? L"line " : L"lines ") + numbers +
+           (count == 1 ? L" holds" : L" hold") + L" bytes that are not " + std::wstring(fileutil::EncodingName(encoding)) +
+           L" text; the file is not used and is left as it is";
+}
+
+}  // namespace
+
+int LoadRoadDataFile(RoadClassList& classes, std::wstring* problem) {
+    const std::wstring path = KS_PATH::VGetCommonKESTAPath() + L"config\\RoadDesignData.ss";
     fileutil::CVStdioFile file;
-    if (!file.Open(KS_PATH::VGetCommonKESTAPath() + L"config\\RoadDesignData.ss", fileutil::CVStdioFile::modeRead))
-        return 0;
+    if (!file.Open(path, fileutil::CVStdioFile::modeRead)) return 0;
     std::vector<std::wstring> lines;
     for (std::wstring line; file.ReadString(line);) lines.push_back(std::move(line));
+    if (!file.IsExact()) {
+        if (problem) *problem = UndecodableLines(path, lines, file.GetEncoding());
+        return 0;
+    }
     return ParseRoadDataLines(lines, classes);
 }
 

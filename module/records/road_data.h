@@ -39,7 +39,9 @@ int ParseRoadDataLines(const std::vector<std::wstring>& lines, RoadClassList& cl
 
 // Reads "config\\RoadDesignData.ss" of the add-on's common folder, in whatever encoding it was
 // saved; the result is that of ParseRoadDataLines (0 and the list untouched when nothing was read).
-int LoadRoadDataFile(RoadClassList& classes);
+// A file with bytes its encoding does not define is not used (their names would reach the drawings
+// garbled): 0, the list untouched, and problem says which file and lines.
+int LoadRoadDataFile(RoadClassList& classes, std::wstring* problem = nullptr);
 
 // The entry's widths in the order of ROADPARAM's width fields (roadtables::WidthSlot).
 roadtables::Widths ToRecordOrder(const std::array<double, 9>& acrossTheRoad);

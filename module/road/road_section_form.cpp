@@ -35,7 +35,10 @@ CRoadSectionForm::CRoadSectionForm(CDialog& dialog, RoadData::RoadClassList& cla
 
 void CRoadSectionForm::LoadDataFile() {
     RoadData::RoadClassList read;
-    RoadData::LoadRoadDataFile(read);
+    std::wstring problem;
+    RoadData::LoadRoadDataFile(read, &problem);
+    // The built-in tables stand in; the planner hears why.
+    if (!problem.empty()) host::ui::messageBox(L"道路数据文件无法读取：\n" + problem, {}, MB_ICONWARNING);
     m_classes = std::move(read);
 }
 

@@ -29,7 +29,7 @@ void CGsPreviewCtrl::OnPaint() {
     CPaintDC dc(*this);
     const CRect area = clientRect();
     dc.fillSolidRect(area, RGB(255, 255, 255));
-    dc.frameRect(area, CBrush(RGB(128, 128, 128)));
+    dc.frameRect(area, CBrush{RGB(128, 128, 128)});
     if (m_outline.empty()) return;
     host::Box2d box;
     for (const auto& path : m_outline)
@@ -43,7 +43,7 @@ void CGsPreviewCtrl::OnPaint() {
         return CPoint{static_cast<int>(std::lround(left + (p.x - box.minX) * scale)),
                       static_cast<int>(std::lround(top + (box.maxY - p.y) * scale))};
     };
-    dc.selectPen(CPen(RGB(0, 128, 0)));
+    dc.selectPen(CPen{RGB(0, 128, 0)});
     for (const auto& path : m_outline) {
         if (path.empty()) continue;
         dc.moveTo(pixel(path.front()));

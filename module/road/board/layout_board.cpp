@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "addon/fileutil/files.h"
 #include "addon/fileutil/ini_file.h"
 #include "addon/roadbase/road_base.h"
 #include "addon/strutil/strutil.h"
@@ -100,9 +101,9 @@ void CLayoutBoard::SaveSectionToIni() {
     std::vector<std::wstring> keys, values;
     ReadSection(strIniSection, keys, values);
     fileutil::CIniFile ini(strIniFile, true);
-    if (std::none_of(keys.begin(), keys.end(), [&](const std::wstring& k) { return strutil::EqualNoCase(k, key); }))
-        ini.SetValue(strIniSection, key, L"", true);
-    ini.SetValue(strIniSection, kDefaultKey, key, true);
+    const bool known = std::any_of(keys.begin(), keys.end(), [&](const std::wstring& k) { return strutil::EqualNoCase(k, key); });
+    if (!(known || ini.SetValue(strIniSection, key, L"", true)) || !ini.SetValue(strIniSection, kDefaultKey, key, true))
+        ReportSaveFailure();
 }
 
 void CLayoutBoard::CollectWidths() {
@@ -162,8 +163,12 @@ void CLayoutBoard::SetDefaultsByRedWidth() {
             const double distance = std::abs(*width - redWidth);
             if (nearest.empty() || distance < best) nearest = key, best = distance;
         }
-        ini.SetValue(section, kDefaultKey, nearest, true);
+        if (!ini.SetValue(section, kDefaultKey, nearest, true)) return ReportSaveFailure();
     }
+}
+
+void CLayoutBoard::ReportSaveFailure() {
+    host::ui::messageBox(L"板块默认值无法保存：\n" + fileutil::LastWriteError(), {}, MB_ICONSTOP);
 }
 
 void CLayoutBoard::SetSectionDesc(std::wstring desc) {

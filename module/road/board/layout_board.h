@@ -57,6 +57,8 @@ private:
     // The layout's INI section: keys and values in file order; false when there is no INI file.
     bool ReadSection(const std::wstring& section, std::vector<std::wstring>& keys, std::vector<std::wstring>& values) const;
     CComboBox& SectionList() const;
+    // The board-defaults file could not be written: the planner hears why; the fields keep their values.
+    void ReportSaveFailure();
 
     const board::BoardLayout& m_layout;
 };

@@ -102,11 +102,9 @@ TEST(ShippedFiles, TheBoardDefaultsHaveEightSectionsWhoseEntriesAddUp) {
                 for (const auto& w : widths) sum += strutil::ParseNumber(w).value_or(-1e9);
                 EXPECT_DOUBLE_EQ(sum, *strutil::ParseNumber(key.substr(0, open))) << fileutil::ToUtf8(key);
                 if (mm) {
-                    const std::wstring metreKey = [&] {
-                        std::vector<std::wstring> m, v;
-                        ini.GetValue(name, m, v);
-                        return m.at(i);
-                    }();
+                    std::vector<std::wstring> metreKeys, metreValues;
+                    ini.GetValue(name, metreKeys, metreValues);
+                    const std::wstring& metreKey = metreKeys.at(i);
                     EXPECT_DOUBLE_EQ(*strutil::ParseNumber(key.substr(0, open)),
                                      *strutil::ParseNumber(metreKey.substr(0, metreKey.find(L'('))) * 1000);
                 }

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include "addon/fileutil/files.h"
 #include "addon/fileutil/ini_file.h"
 #include "temp_folder.h"
 
@@ -201,4 +202,30 @@ TEST(IniFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     int files = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
     EXPECT_EQ(files, 1);
+}
+
+TEST(IniFile, BinaryGarbageIsNamedByLineAndNeverWritten) {
+    TempFolder dir;
+    const auto path = dir / "garbage.ini";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const wchar_t* problem;
+    };
+    const Case cases[] = {
+        {"bytes GBK does not define", std::string("[a]\nk=v\n\xFF\xFF\x80\n", 11), L"garbage.ini: line 3 holds bytes that are not GBK text"},
+        {"NUL bytes", std::string("\x01\x02\0\0\x7f\nx\0y\n", 10), L"garbage.ini: lines 1, 2 hold bytes that are not UTF-8 text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, c.bytes);
+        CIniFile ini(wide(path), true);
+        EXPECT_FALSE(ini.IsWritable());
+        EXPECT_NE(ini.Problem().find(c.problem), std::wstring::npos) << ToUtf8(ini.Problem());
+        EXPECT_FALSE(ini.SetValue(L"a", L"k", L"w"));
+        EXPECT_EQ(LastWriteError(), ini.Problem()) << "a save says the same";
+        EXPECT_EQ(readBytes(path), c.bytes);
+    }
+    writeBytes(path, "[a]\nk=v\n");
+    EXPECT_TRUE(CIniFile(wide(path), true).Problem().empty());
 }

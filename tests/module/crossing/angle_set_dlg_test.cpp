@@ -171,7 +171,10 @@ TEST_F(AngleSetTest, AFileThatCannotBeWrittenBackIsReportedNotPraised) {
     run([&](CAngleSetDlg& dlg) {
         EXPECT_EQ(shown(dlg), (std::vector<std::wstring>{L"75", L"15", L"10", L"1"}));
         save(dlg);
-        EXPECT_EQ(messages(), (std::vector<std::wstring>{L"参数保存失败!"}));
+        // Which file, and why.
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_TRUE(messages()[0].starts_with(L"参数保存失败!\n")) << fileutil::ToUtf8(messages()[0]);
+        EXPECT_NE(messages()[0].find(L"道路半径推算.ini: line 1 holds bytes that are not GBK text"), std::wstring::npos);
         user::click(*dlg.dlgItem(IDCANCEL));
     });
 }

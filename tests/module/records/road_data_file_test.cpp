@@ -57,3 +57,19 @@ TEST_F(RoadDataFileTest, MissingFileLeavesTheListAsItWas) {
     EXPECT_EQ(RoadData::LoadRoadDataFile(classes), 0);
     EXPECT_EQ(classes.size(), 1u);
 }
+
+TEST_F(RoadDataFileTest, BytesThatAreNotTextAreNamedByLineAndTheFileIsNotUsed) {
+    std::string bytes;
+    ASSERT_TRUE(fileutil::EncodeText(kFile, fileutil::Encoding::Gbk, bytes));
+    bytes.insert(bytes.find("\r\n@") + 3, "\xFF");   // line 3: a byte GBK does not define in a grade's name
+    bytes += "#\xFF\r\n";                               // line 7
+    std::ofstream(root_ / "config" / "RoadDesignData.ss", std::ios::binary) << bytes;
+    RoadData::RoadClassList classes{{L"旧", {}}};
+    std::wstring problem;
+    EXPECT_EQ(RoadData::LoadRoadDataFile(classes, &problem), 0);
+    EXPECT_EQ(classes.size(), 1u) << "the list stays as it was";
+    EXPECT_NE(problem.find(L"RoadDesignData.ss: lines 3, 7 hold bytes that are not GBK text"), std::wstring::npos)
+        << fileutil::ToUtf8(problem);
+    std::ifstream in(root_ / "config" / "RoadDesignData.ss", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << "the file is left as it is";
+}
