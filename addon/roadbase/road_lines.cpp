@@ -235,8 +235,11 @@ RoadEdges EdgeFinder::measure(const Path& centre, double maxHalfWidth) const {
             segLength = segmentLength(centre[segment].point, centre[segment + 1].point, centre[segment].bulge);
         }
         if (segLength <= 0) continue;
-        const auto [p, t] = alongSegment(centre[segment].point, centre[segment + 1].point, centre[segment].bulge,
-                                         std::clamp((at - before) / segLength, 0.0, 1.0));
+        // The station and the centre line's direction there (named, not bound: the lambdas below take them).
+        const std::pair<Point3d, Vec> station = alongSegment(centre[segment].point, centre[segment + 1].point, centre[segment].bulge,
+                                                             std::clamp((at - before) / segLength, 0.0, 1.0));
+        const Point3d& p = station.first;
+        const Vec& t = station.second;
 
         std::array<std::array<std::optional<EdgeHit>, 2>, 2> best;
         auto consider = [&](std::uint64_t s) {
