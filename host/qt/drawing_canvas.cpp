@@ -63,7 +63,7 @@ QImage DrawingCanvas::renderDrawing() {
     image.fill(kBackground);
     if (db_) {
         QPainter painter(&image);
-        DrawingPainter drawing(*db_, view_);
+        DrawingPainter drawing(*db_, view_, &looks_);
         stats_ = drawing.draw(painter, image);
     }
     return image;

@@ -74,6 +74,7 @@ private:
 
     const Database* db_ = nullptr;
     ViewTransform view_;
+    EntityLooks looks_;
     QImage cache_;
     bool cacheValid_ = false;
     DrawStats stats_;
