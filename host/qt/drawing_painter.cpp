@@ -105,7 +105,7 @@ void DrawingPainter::refreshLooks() {
     if (!looks_ || !looks_->staleFor(db_)) return;
     looks_->reset(db_);
     db_.forEachEntity([&](const Entity& e) {
-        looks_->set(e.id().handle(), layerOf(e).visible ? colorOf(e, nullptr).rgb() : EntityLooks::kHidden);
+        looks_->set(e, layerOf(e).visible ? colorOf(e, nullptr).rgb() : EntityLooks::kHidden);
     });
 }
 
@@ -170,13 +170,13 @@ DrawStats DrawingPainter::draw(QPainter& painter, QImage& image) {
     // were made, are read through memory in one sweep instead of scattered.
     std::sort(shapes.begin(), shapes.end());
     for (ObjectId id : shapes) {
-        const Entity* e = db_.entity(id);
+        const Entity* e = looks_ ? looks_->entity(id.handle()) : db_.entity(id);
         if (!e) continue;
-        if (!layerOf(*e).visible) {
+        if (!looks_ && !layerOf(*e).visible) {  // the looks passed over the hidden already
             ++stats.hidden;
             continue;
         }
-        const QColor color = colorOf(*e, nullptr);
+        const QColor color = looks_ ? QColor::fromRgb(looks_->at(id.handle())) : colorOf(*e, nullptr);
         if (outlineOf(*e, scale, outline_)) {
             for (QPointF& p : outline_) p = QPointF(offsetX + p.x() * scale, offsetY - p.y() * scale);
             lines.polyline(outline_.constData(), static_cast<std::size_t>(outline_.size()), color.rgb());

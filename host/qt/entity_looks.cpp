@@ -10,6 +10,14 @@ void EntityLooks::reset(const Database& db) {
     db_ = &db;
     revision_ = db.revision();
     rgb_.assign(db.handseed(), kNone);
+    entities_.assign(db.handseed(), nullptr);
+}
+
+void EntityLooks::set(const Entity& e, QRgb rgb) {
+    const std::uint64_t h = e.id().handle();
+    if (h >= rgb_.size()) return;
+    rgb_[h] = rgb;
+    entities_[h] = &e;
 }
 
 }  // namespace host::qt

@@ -1,8 +1,10 @@
 #pragma once
-// The colour each model-space entity is drawn in, by handle, kept from one redraw to the next. A view
+// The colour each model-space entity is drawn in, and the entity itself, by handle, kept from one
+// redraw to the next. A view
 // of a whole large drawing plots most entities as single pixels; reading each entity and its layer
 // for that colour visits entities scattered through memory and costs far more than the pixel. The
-// table is rebuilt, in one pass in drawing order, whenever the drawing's revision moves on.
+// table is rebuilt, in one pass in drawing order, whenever the drawing's revision moves on (an entity
+// stays where it is for as long as its drawing: the pointers hold while the revision does).
 
 #include <QColor>
 
@@ -11,6 +13,7 @@
 
 namespace host {
 class Database;
+class Entity;
 }
 
 namespace host::qt {
@@ -20,18 +23,18 @@ public:
     static constexpr QRgb kNone = 0;    // no entity of the model space under this handle
     static constexpr QRgb kHidden = 1;  // on a layer that is off or frozen
     QRgb at(std::uint64_t handle) const { return handle < rgb_.size() ? rgb_[handle] : kNone; }
+    const Entity* entity(std::uint64_t handle) const { return handle < entities_.size() ? entities_[handle] : nullptr; }
     // True when the table must be rebuilt for this drawing.
     bool staleFor(const Database& db) const;
     // Starts a rebuild for db: every handle none until set.
     void reset(const Database& db);
-    void set(std::uint64_t handle, QRgb rgb) {
-        if (handle < rgb_.size()) rgb_[handle] = rgb;
-    }
+    void set(const Entity& e, QRgb rgb);
 
 private:
     const Database* db_ = nullptr;
     std::uint64_t revision_ = 0;
-    std::vector<QRgb> rgb_;
+    std::vector<QRgb> rgb_;               // apart from the entities: points need only these
+    std::vector<const Entity*> entities_;
 };
 
 }  // namespace host::qt
