@@ -18,6 +18,14 @@ namespace host::qt {
 namespace {
 
 constexpr int kMaxBlockDepth = 8;
+constexpr std::size_t kPrefetchAhead = 8;
+
+// The entity's cache lines from its start to its geometry.
+void prefetch(const Entity* e) {
+    const auto* p = reinterpret_cast<const char*>(e);
+    const auto* end = reinterpret_cast<const char*>(&e->geometry) + 64;
+    for (; p < end; p += 64) __builtin_prefetch(p);
+}
 constexpr double kTextEm = 100;  // texts are laid out at this em and scaled to their height
 
 // Points along an arc, counter-clockwise from a0 to a1, fine enough that no chord is longer than
@@ -169,7 +177,11 @@ DrawStats DrawingPainter::draw(QPainter& painter, QImage& image) {
     // In drawing order: later entities over earlier ones, and the entities, kept in the order they
     // were made, are read through memory in one sweep instead of scattered.
     std::sort(shapes.begin(), shapes.end());
-    for (ObjectId id : shapes) {
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const ObjectId id = shapes[i];
+        // The entities are far apart in a large drawing: ask for the ones a few steps ahead early.
+        if (looks_ && i + kPrefetchAhead < shapes.size())
+            if (const Entity* ahead = looks_->entity(shapes[i + kPrefetchAhead].handle())) prefetch(ahead);
         const Entity* e = looks_ ? looks_->entity(id.handle()) : db_.entity(id);
         if (!e) continue;
         if (!looks_ && !layerOf(*e).visible) {  // the looks passed over the hidden already
