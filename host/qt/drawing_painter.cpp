@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "host/db/tables.h"
+#include "host/dxf/hatch_boundary.h"
 #include "host/qt/aci_colors.h"
 #include "host/qt/pixel_lines.h"
 
@@ -114,6 +115,13 @@ void DrawingPainter::refreshLooks() {
     looks_->reset(db_);
     db_.forEachEntity([&](const Entity& e) {
         looks_->set(e, layerOf(e).visible ? colorOf(e, nullptr).rgb() : EntityLooks::kHidden);
+        if (!std::holds_alternative<OtherEntity>(e.geometry)) return;
+        EntityLooks::Outline outline{e.id().handle(), {}, {}};
+        for (dxf::HatchLoop& loop : dxf::hatchBoundary(db_, e)) {
+            for (const Point3d& p : loop.points) outline.box.include(p);
+            outline.loops.push_back(std::move(loop.points));
+        }
+        if (!outline.loops.empty()) looks_->addOutline(std::move(outline));
     });
 }
 
@@ -142,6 +150,19 @@ DrawStats DrawingPainter::draw(QPainter& painter, QImage& image) {
     const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
     PixelLines lines(image);
     std::vector<ObjectId> shapes;  // those drawn at their shape, after the points
+    if (looks_) {
+        // Hatches outlined first: the rest is drawn over them.
+        for (const EntityLooks::Outline& outline : looks_->outlines()) {
+            const QRgb rgb = looks_->at(outline.handle);
+            if (!outline.box.intersects(window) || rgb == EntityLooks::kNone || rgb == EntityLooks::kHidden) continue;
+            for (const auto& loop : outline.loops) {
+                outline_.clear();
+                for (const Point3d& p : loop) outline_ << QPointF(offsetX + p.x * scale, offsetY - p.y * scale);
+                lines.polyline(outline_.constData(), static_cast<std::size_t>(outline_.size()), rgb);
+            }
+            ++stats.drawn;
+        }
+    }
     db_.forEachExtentsMeeting(window, [&](ObjectId id, const Box2d& box) {
         ++stats.considered;
         const double extent = std::max(box.maxX - box.minX, box.maxY - box.minY) * scale;

@@ -11,6 +11,7 @@ void EntityLooks::reset(const Database& db) {
     revision_ = db.revision();
     rgb_.assign(db.handseed(), kNone);
     entities_.assign(db.handseed(), nullptr);
+    outlines_.clear();
 }
 
 void EntityLooks::set(const Entity& e, QRgb rgb) {

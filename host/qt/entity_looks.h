@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/db/geometry.h"
+
 namespace host {
 class Database;
 class Entity;
@@ -30,11 +32,22 @@ public:
     void reset(const Database& db);
     void set(const Entity& e, QRgb rgb);
 
+    // The outlines of the hatches, which the spatial index does not hold (their extents are not
+    // modelled): their boundary loops and the box around them.
+    struct Outline {
+        std::uint64_t handle = 0;
+        Box2d box;
+        std::vector<std::vector<Point3d>> loops;
+    };
+    const std::vector<Outline>& outlines() const { return outlines_; }
+    void addOutline(Outline outline) { outlines_.push_back(std::move(outline)); }
+
 private:
     const Database* db_ = nullptr;
     std::uint64_t revision_ = 0;
     std::vector<QRgb> rgb_;               // apart from the entities: points need only these
     std::vector<const Entity*> entities_;
+    std::vector<Outline> outlines_;
 };
 
 }  // namespace host::qt

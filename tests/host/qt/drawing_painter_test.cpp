@@ -3,17 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
-#include <cstdlib>
 
 #include "host/db/database.h"
 #include "host/db/tables.h"
 #include "host/qt/aci_colors.h"
 #include "host/qt/drawing_painter.h"
 #include "host/qt/entity_looks.h"
+#include "offscreen_app.h"
 
 namespace {
 
@@ -23,13 +22,7 @@ constexpr QRgb kBlack = 0xff000000;
 
 class Painter : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "host_qt_tests";
-        static char* argv[] = {name, nullptr};
-        static QGuiApplication app(argc, argv);
-    }
+    static void SetUpTestSuite() { useOffscreenApplication(); }
 
     Painter() {
         db.addLayer(L"A", 1);  // red
