@@ -190,6 +190,60 @@ TEST(GuiCanvas, AClickAnswersAPointPromptWithTheDrawingPointUnderTheCursorAtTwoZ
     }
 }
 
+TEST(GuiCanvas, APointPromptMarksWhereTheCursorSnapsAsOsmodeAsks) {
+    GuiSession s;
+    s.app.newDrawing();
+    s.window->showCurrentDrawing();
+    host::Database& db = s.app.requireDrawing().database();
+    host::Entity line(host::Line{{0, 0, 0}, {100, 0, 0}});
+    db.addEntity(std::move(line));
+    std::optional<host::Point3d> picked;
+    s.app.addCommand({L"PICKPOINT", L"拾取点", "asks for a point", [&](roadui::Application&) {
+                          ads_point p{};
+                          if (acedGetPoint(nullptr, L"\n指定点:", p) == RTNORM) picked = host::Point3d{p[0], p[1], p[2]};
+                      }});
+    host::qt::DrawingCanvas& canvas = s.window->canvas();
+    s.window->resize(1280, 800);
+    canvas.setFixedSize(900, 600);
+    QCoreApplication::processEvents();
+    host::qt::ViewTransform view;
+    view.centerX = 50;
+    view.scale = 4;
+    canvas.setView(view);
+    struct Case {
+        std::int16_t osmode;
+        host::Point3d cursor;
+        std::optional<host::Point3d> mark;  // and the point the click gives
+    };
+    const Case cases[] = {
+        {host::editor::osnap::Endpoint | host::editor::osnap::Midpoint, {99.6, 0.3, 0}, host::Point3d{100, 0, 0}},
+        {host::editor::osnap::Endpoint | host::editor::osnap::Midpoint, {50.4, -0.2, 0}, host::Point3d{50, 0, 0}},
+        {host::editor::osnap::Endpoint, {50.4, -0.2, 0}, std::nullopt},
+        {0, {99.6, 0.3, 0}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        db.variables().set(L"OSMODE", c.osmode);
+        const QPoint at = canvas.pixelOf(c.cursor).toPoint();
+        const host::Point3d under = canvas.drawingPointAt(at);
+        std::optional<host::Point3d> mark;
+        picked.reset();
+        s.then([&] {
+            QTest::mouseMove(&canvas, at);
+            mark = canvas.snapMark();
+            QTest::mouseClick(&canvas, Qt::LeftButton, {}, at);
+        });
+        s.watchdog();
+        s.window->runCommand(QStringLiteral("PICKPOINT"));
+        ASSERT_TRUE(picked);
+        const host::Point3d expected = c.mark.value_or(under);
+        EXPECT_EQ(mark.has_value(), c.mark.has_value()) << "OSMODE " << c.osmode;
+        if (mark && c.mark) {
+            EXPECT_NEAR(host::distance2d(*mark, *c.mark), 0, 1e-9);
+        }
+        EXPECT_NEAR(host::distance2d(*picked, expected), 0, 1e-9) << "OSMODE " << c.osmode;
+    }
+}
+
 // ---- a planner's walk, through Qt events only ---------------------------------------------------
 
 TEST(GuiPlanner, CrossingTableAndRoadAttributesThenSaveAndReopen) {
