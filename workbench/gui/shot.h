@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace roadui {
 class Application;
@@ -19,7 +20,10 @@ class MainWindow;
 // Runs the command; the image of the first dialog or panel it showed, or none. Modal dialogs are
 // cancelled after the shot, point and selection requests cancelled, an entity request answered
 // with the drawing's first road.
-std::optional<QImage> shootCommand(Application& app, std::wstring_view command);
+// With clicks, the buttons of those ids are clicked in turn, each in the window the one before
+// opened (the first in the command's dialog or panel), and the window the last opens is shot: a
+// dialog reached only through another's button.
+std::optional<QImage> shootCommand(Application& app, std::wstring_view command, const std::vector<int>& clicks = {});
 // The main window with the windows over it, as one picture; with a command, taken when the command
 // first asks for something (its panel docked beside the canvas), the command then cancelled.
 QImage shootMainWindow(Application& app, MainWindow& window, std::wstring_view command);
