@@ -148,6 +148,41 @@ TEST(GuiWindows, ShotDrawsTheDialogWithItsChineseLabels) {
     EXPECT_GT(ink, 40) << "the label 插入一列 was not drawn";
 }
 
+// A shot through buttons: a modal window's button and a panel's button each lead to the dialog shot,
+// the last modal one opened, of its size; a button that is not there gives no shot rather than the
+// window before it.
+TEST(GuiWindows, AShotFollowsButtonsToTheDialogTheyOpen) {
+    GuiSession s;
+    struct LastModal : host::ui::ViewObserver {
+        LastModal() { host::ui::desktop().addView(this); }
+        ~LastModal() override { host::ui::desktop().removeView(this); }
+        void windowChanged(WindowHandle, host::ui::Change) override {}
+        void modalStarted(WindowHandle w) override { caption = w->text, size = w->rect.size(); }
+        std::wstring caption;
+        host::ui::Size size;
+    };
+    struct Case {
+        const wchar_t* command;
+        std::vector<int> clicks;
+        const wchar_t* caption;  // of the dialog shot; null: no shot
+    };
+    const Case cases[] = {
+        {L"ROADBOARDS", {IDC_BK_INPUTRED}, L"输入红线宽度"},           // on a board of a modal window
+        {L"ROADDESIGN", {IDC_ROAD_BTN_CROSSTABLE}, L"交叉口参数设置"},  // on a panel
+        {L"ROADBOARDS", {4242}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromWCharArray(c.command).toStdString());
+        LastModal modal;
+        const std::optional<QImage> shot = roadui::gui::shootCommand(s.app, c.command, c.clicks);
+        ASSERT_EQ(shot.has_value(), c.caption != nullptr);
+        if (!shot) continue;
+        EXPECT_EQ(modal.caption, c.caption);
+        EXPECT_EQ(shot->width(), modal.size.cx);
+        EXPECT_EQ(shot->height(), modal.size.cy);
+    }
+}
+
 // ---- the canvas answers prompts ----------------------------------------------------------------
 
 TEST(GuiCanvas, AClickAnswersAPointPromptWithTheDrawingPointUnderTheCursorAtTwoZoomLevels) {
