@@ -15,6 +15,8 @@
 #include "host/ui/ids.h"
 #include "host/ui/native_window.h"
 #include "host/ui/property_sheet.h"
+#include "host/ui/combo_box.h"
+#include "host/ui/user.h"
 #include "main_window.h"
 
 namespace roadui::gui {
@@ -42,25 +44,39 @@ host::ui::Window* findControl(host::ui::Window& w, int id) {
     return nullptr;
 }
 
-// Buttons to click on the way to the window shot, one in each window opened on the way.
+// Buttons to click (or items to pick in a combo box) on the way to the window shot, one in each
+// window opened on the way; a pick changes the window it is made in, which is then what is shot.
 struct ClickPath {
-    std::vector<int> ids;
+    std::vector<ShotStep> steps;
     std::size_t next = 0;
-    bool failed = false;  // a button was not there: no shot
+    bool failed = false;     // a control was not there: no shot
+    bool picked = false;     // the last step picked an item: the window it was made in is shot
 
-    bool pending() const { return next < ids.size() && !failed; }
-    // Clicks the next button in top, as the button itself tells its parent.
+    bool pending() const { return next < steps.size() && !failed; }
     void clickIn(WindowHandle top) {
         host::ui::Window* w = host::ui::Window::fromHandle(top);
-        host::ui::Window* button = w ? findControl(*w, ids[next]) : nullptr;
-        if (!button || !button->parent()) {
+        const ShotStep step = steps[next];
+        host::ui::Window* control = w ? findControl(*w, step.id) : nullptr;
+        if (!control || !control->parent()) {
             failed = true;
             return;
         }
         ++next;
-        host::ui::desktop().send(button->parent()->handle(), host::ui::ids::WM_COMMAND,
-                                 host::ui::makeWParam(static_cast<unsigned>(ids[next - 1]), host::ui::ids::BN_CLICKED),
-                                 reinterpret_cast<host::ui::LParam>(button->handle()));
+        picked = false;
+        if (step.pick >= 0) {
+            auto* combo = dynamic_cast<host::ui::ComboBox*>(control);
+            if (!combo || step.pick >= combo->count()) {
+                failed = true;
+                return;
+            }
+            host::ui::user::pick(*combo, step.pick);
+            picked = true;
+            return;
+        }
+        // As the button itself tells its parent.
+        host::ui::desktop().send(control->parent()->handle(), host::ui::ids::WM_COMMAND,
+                                 host::ui::makeWParam(static_cast<unsigned>(step.id), host::ui::ids::BN_CLICKED),
+                                 reinterpret_cast<host::ui::LParam>(control->handle()));
     }
 };
 
@@ -107,8 +123,10 @@ public:
         if (path_ && path_->failed) return;
         if (path_ && path_->pending()) {
             // The panel's button opens the window shot; whatever it did not open is no shot.
-            path_->clickIn(newestShown());
-            path_->failed = !shot_;
+            const WindowHandle panel = newestShown();
+            path_->clickIn(panel);
+            if (!shot_ && path_->picked && !path_->pending()) shot_ = take_();
+            path_->failed = path_->failed || !shot_;
             return;
         }
         shot_ = take_();
@@ -133,6 +151,7 @@ std::optional<QImage> shoot(Application& app, std::wstring_view command, const S
     d.setModalDriver([&](host::ui::Window& w) {
         if (path && path->pending()) {
             path->clickIn(w.handle());  // the window it opens comes back here, modal in this one
+            if (!shot && path->picked && !path->pending() && !path->failed) shot = host::qt::renderWindow(w.handle());
             if (!shot) path->failed = true;
         } else if (!shot && !(path && path->failed)) {
             shot = modalAlone ? host::qt::renderWindow(w.handle()) : take();
@@ -156,8 +175,8 @@ std::optional<QImage> shoot(Application& app, std::wstring_view command, const S
 
 }  // namespace
 
-std::optional<QImage> shootCommand(Application& app, std::wstring_view command, const std::vector<int>& clicks) {
-    ClickPath path{clicks};
+std::optional<QImage> shootCommand(Application& app, std::wstring_view command, const std::vector<ShotStep>& steps) {
+    ClickPath path{steps};
     return shoot(app, command, ShotInput::newestShownImage, true, &path);
 }
 

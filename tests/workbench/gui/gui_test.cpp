@@ -18,6 +18,7 @@
 #include "host/ui/user.h"
 #include "gui_session.h"
 #include "module/resources/resource.h"
+#include "resources/roadui_ids.h"
 #include "runner.h"
 #include "script.h"
 #include "shot.h"
@@ -163,13 +164,15 @@ TEST(GuiWindows, AShotFollowsButtonsToTheDialogTheyOpen) {
     };
     struct Case {
         const wchar_t* command;
-        std::vector<int> clicks;
+        std::vector<roadui::gui::ShotStep> clicks;
         const wchar_t* caption;  // of the dialog shot; null: no shot
     };
     const Case cases[] = {
-        {L"ROADBOARDS", {IDC_BK_INPUTRED}, L"输入红线宽度"},           // on a board of a modal window
-        {L"ROADDESIGN", {IDC_ROAD_BTN_CROSSTABLE}, L"交叉口参数设置"},  // on a panel
-        {L"ROADBOARDS", {4242}, nullptr},
+        {L"ROADBOARDS", {{IDC_BK_INPUTRED}}, L"输入红线宽度"},           // on a board of a modal window
+        {L"ROADDESIGN", {{IDC_ROAD_BTN_CROSSTABLE}}, L"交叉口参数设置"},  // on a panel
+        {L"ROADBOARDS", {{4242}}, nullptr},
+        {L"ROADBOARDS", {{IDC_BOARD_SWITCH, 2}}, L"道路断面参数"},       // a pick: the window it changed
+        {L"ROADBOARDS", {{IDC_BOARD_SWITCH, 99}}, nullptr},              // no such item
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromWCharArray(c.command).toStdString());
