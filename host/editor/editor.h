@@ -66,8 +66,11 @@ public:
     // Back to a fresh editor: empty queue and command line, no sets, the scripted source.
     void reset();
 
-private:
+    // The point p snaps to by OSMODE (end, mid, centre points within the pick aperture); p itself
+    // when nothing is near or snapping is off. Views show it as the cursor moves.
     Point3d snap(const Point3d& p) const;
+
+private:
 
     ScriptedInput script_;
     InputSource* source_ = &script_;

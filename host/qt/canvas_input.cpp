@@ -8,6 +8,10 @@
 
 namespace host::qt {
 
+CanvasInput::CanvasInput(DrawingCanvas& canvas) : canvas_(&canvas) {
+    canvas.setSnap([](const Point3d& p) { return editor::editor().snap(p); });
+}
+
 namespace {
 
 struct Waited {

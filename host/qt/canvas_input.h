@@ -13,7 +13,8 @@ class DrawingCanvas;
 
 class CanvasInput : public editor::InputSource {
 public:
-    explicit CanvasInput(DrawingCanvas& canvas) : canvas_(&canvas) {}
+    // The canvas marks where a point would snap to, as the editor snaps it.
+    explicit CanvasInput(DrawingCanvas& canvas);
 
     editor::PointAnswer point(const editor::PointRequest& request) override;
     editor::EntityAnswer entity(const editor::EntityRequest& request) override;

@@ -63,7 +63,7 @@ QImage DrawingCanvas::renderDrawing() {
     image.fill(kBackground);
     if (db_) {
         QPainter painter(&image);
-        DrawingPainter drawing(*db_, view_);
+        DrawingPainter drawing(*db_, view_, &looks_);
         stats_ = drawing.draw(painter, image);
     }
     return image;
@@ -91,10 +91,22 @@ void DrawingCanvas::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(crossing ? QColor(80, 220, 120) : QColor(80, 160, 255), 1, crossing ? Qt::DashLine : Qt::SolidLine));
         painter.drawRect(QRectF(*windowFrom_, cursor_).normalized());
     }
+    if (const auto mark = snapMark()) {
+        painter.setPen(QPen(QColor(255, 200, 0), 2));
+        painter.drawRect(QRectF(pixelOf(*mark) - QPointF(kSnapMark, kSnapMark), QSizeF(2 * kSnapMark, 2 * kSnapMark)));
+    }
     if (asking_ == CanvasAsk::Entity || asking_ == CanvasAsk::Selection) {
         painter.setPen(QPen(Qt::white, 1));
         painter.drawRect(QRectF(cursor_ - QPointF(kPickBox, kPickBox), QSizeF(2 * kPickBox, 2 * kPickBox)));
     }
+}
+
+std::optional<Point3d> DrawingCanvas::snapMark() const {
+    if (asking_ != CanvasAsk::Point || !snap_ || !db_) return std::nullopt;
+    const Point3d at = view_.toDrawing(cursor_);
+    const Point3d snapped = snap_(at);
+    if (snapped.x == at.x && snapped.y == at.y) return std::nullopt;
+    return snapped;
 }
 
 void DrawingCanvas::resizeEvent(QResizeEvent*) {

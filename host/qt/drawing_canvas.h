@@ -43,6 +43,12 @@ public:
     // Pixels of the pick box's half side (PICKBOX).
     static constexpr int kPickBox = 5;
 
+    // Where a point under the cursor would snap to; while a point is asked, the canvas marks it.
+    void setSnap(std::function<Point3d(const Point3d&)> snap) { snap_ = std::move(snap); }
+    // The point the cursor snaps to now, when a point is asked and it snaps anywhere.
+    std::optional<Point3d> snapMark() const;
+    static constexpr int kSnapMark = 6;  // pixels of the marker's half side
+
     // Starts asking; answer is called once with the user's answer.
     void ask(CanvasAsk what, std::optional<Point3d> basePoint, std::function<void(const CanvasAnswer&)> answer);
     CanvasAsk asking() const { return asking_; }
@@ -74,6 +80,7 @@ private:
 
     const Database* db_ = nullptr;
     ViewTransform view_;
+    EntityLooks looks_;
     QImage cache_;
     bool cacheValid_ = false;
     DrawStats stats_;
@@ -84,6 +91,7 @@ private:
     std::optional<QPointF> windowFrom_;
     QPointF cursor_;
     std::optional<QPointF> panFrom_;
+    std::function<Point3d(const Point3d&)> snap_;
 };
 
 }  // namespace host::qt

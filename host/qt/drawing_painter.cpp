@@ -5,17 +5,28 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "host/db/tables.h"
+#include "host/dxf/hatch_boundary.h"
 #include "host/qt/aci_colors.h"
+#include "host/qt/pixel_lines.h"
 
 namespace host::qt {
 
 namespace {
 
 constexpr int kMaxBlockDepth = 8;
+constexpr std::size_t kPrefetchAhead = 8;
+
+// The entity's cache lines from its start to its geometry.
+void prefetch(const Entity* e) {
+    const auto* p = reinterpret_cast<const char*>(e);
+    const auto* end = reinterpret_cast<const char*>(&e->geometry) + 64;
+    for (; p < end; p += 64) __builtin_prefetch(p);
+}
 constexpr double kTextEm = 100;  // texts are laid out at this em and scaled to their height
 
 // Points along an arc, counter-clockwise from a0 to a1, fine enough that no chord is longer than
@@ -46,16 +57,34 @@ void appendBulge(QPolygonF& out, const Point3d& a, const Point3d& b, double bulg
     const double cx = (a.x + b.x) / 2 - (b.y - a.y) / chord * offset;
     const double cy = (a.y + b.y) / 2 + (b.x - a.x) / chord * offset;
     const double start = std::atan2(a.y - cy, a.x - cx);
-    QPolygonF arc;
     const int steps = std::clamp(static_cast<int>(r * std::abs(angle) * pixelsPerUnit / 4), 4, 256);
     for (int i = 1; i <= steps; ++i) {
         const double t = start + angle * i / steps;
-        arc << QPointF(cx + r * std::cos(t), cy + r * std::sin(t));
+        out << QPointF(cx + r * std::cos(t), cy + r * std::sin(t));
     }
-    out << arc;
 }
 
 }  // namespace
+
+bool DrawingPainter::outlineOf(const Entity& e, double pixelsPerUnit, QPolygonF& out) {
+    out.clear();
+    if (const auto* line = std::get_if<Line>(&e.geometry)) {
+        out << QPointF(line->start.x, line->start.y) << QPointF(line->end.x, line->end.y);
+    } else if (const auto* circle = std::get_if<Circle>(&e.geometry)) {
+        appendArc(out, circle->center.x, circle->center.y, circle->radius, 0, 2 * std::numbers::pi, pixelsPerUnit);
+    } else if (const auto* arc = std::get_if<Arc>(&e.geometry)) {
+        appendArc(out, arc->center.x, arc->center.y, arc->radius, arc->startAngle, arc->endAngle, pixelsPerUnit);
+    } else if (const auto* pl = std::get_if<Polyline>(&e.geometry)) {
+        const auto& v = pl->vertices;
+        if (v.empty()) return true;
+        out << QPointF(v[0].point.x, v[0].point.y);
+        const std::size_t segments = pl->closed ? v.size() : v.size() - 1;
+        for (std::size_t i = 0; i < segments; ++i) appendBulge(out, v[i].point, v[(i + 1) % v.size()].point, v[i].bulge, pixelsPerUnit);
+    } else {
+        return false;
+    }
+    return true;
+}
 
 const DrawingPainter::LayerLook& DrawingPainter::layerOf(const Entity& e) {
     const std::wstring& name = e.layer.str();
@@ -81,49 +110,115 @@ QColor DrawingPainter::colorOf(const Entity& e, const QColor* byBlock) {
     return aciColor(e.color);
 }
 
+void DrawingPainter::refreshLooks() {
+    if (!looks_ || !looks_->staleFor(db_)) return;
+    looks_->reset(db_);
+    db_.forEachEntity([&](const Entity& e) {
+        looks_->set(e, layerOf(e).visible ? colorOf(e, nullptr).rgb() : EntityLooks::kHidden);
+        if (!std::holds_alternative<OtherEntity>(e.geometry)) return;
+        EntityLooks::Outline outline{e.id().handle(), {}, {}};
+        for (dxf::HatchLoop& loop : dxf::hatchBoundary(db_, e)) {
+            for (const Point3d& p : loop.points) outline.box.include(p);
+            outline.loops.push_back(std::move(loop.points));
+        }
+        if (!outline.loops.empty()) looks_->addOutline(std::move(outline));
+    });
+}
+
+void DrawingPainter::setColor(QPainter& painter, const QColor& color) {
+    if (penRgb_ == color.rgb()) return;
+    penRgb_ = color.rgb();
+    painter.setPen(QPen(color, 0));
+}
+
 DrawStats DrawingPainter::draw(QPainter& painter, QImage& image) {
     DrawStats stats;
+    refreshLooks();
     const Box2d window = view_.visibleWindow();
     const double scale = view_.scale;
     QTransform toPixels;
     toPixels.translate(view_.size.width() / 2.0, view_.size.height() / 2.0);
     toPixels.scale(scale, -scale);
     toPixels.translate(-view_.centerX, -view_.centerY);
+    const double offsetX = view_.size.width() / 2.0 - view_.centerX * scale;
+    const double offsetY = view_.size.height() / 2.0 + view_.centerY * scale;
+    const int width = image.width(), height = image.height();
     // A pixel that holds a point already needs no other: the entities under it are not even looked up.
-    std::vector<std::uint8_t> plotted(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()), 0);
+    std::vector<std::uint8_t> plotted(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     // Pixels written straight into the image (32 bits each): a painter's point costs far more.
     auto* pixels = reinterpret_cast<QRgb*>(image.bits());
     const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
+    PixelLines lines(image);
+    std::vector<ObjectId> shapes;  // those drawn at their shape, after the points
+    if (looks_) {
+        // Hatches outlined first: the rest is drawn over them.
+        for (const EntityLooks::Outline& outline : looks_->outlines()) {
+            const QRgb rgb = looks_->at(outline.handle);
+            if (!outline.box.intersects(window) || rgb == EntityLooks::kNone || rgb == EntityLooks::kHidden) continue;
+            for (const auto& loop : outline.loops) {
+                outline_.clear();
+                for (const Point3d& p : loop) outline_ << QPointF(offsetX + p.x * scale, offsetY - p.y * scale);
+                lines.polyline(outline_.constData(), static_cast<std::size_t>(outline_.size()), rgb);
+            }
+            ++stats.drawn;
+        }
+    }
     db_.forEachExtentsMeeting(window, [&](ObjectId id, const Box2d& box) {
         ++stats.considered;
         const double extent = std::max(box.maxX - box.minX, box.maxY - box.minY) * scale;
         if (extent < 1.0) {
-            const QPointF p = view_.toPixels((box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2);
-            const int x = static_cast<int>(p.x()), y = static_cast<int>(p.y());
-            if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;
-            std::uint8_t& taken = plotted[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width()) + static_cast<std::size_t>(x)];
+            const double px = offsetX + (box.minX + box.maxX) / 2 * scale;
+            const double py = offsetY - (box.minY + box.maxY) / 2 * scale;
+            if (px < 0 || py < 0 || px >= width || py >= height) return;
+            const auto x = static_cast<std::size_t>(px), y = static_cast<std::size_t>(py);
+            std::uint8_t& taken = plotted[y * static_cast<std::size_t>(width) + x];
             if (taken) return;
-            const Entity* e = db_.entity(id);
-            if (!e) return;
-            if (!layerOf(*e).visible) {
+            QRgb rgb = EntityLooks::kNone;
+            if (looks_) {
+                rgb = looks_->at(id.handle());
+            } else if (const Entity* e = db_.entity(id)) {
+                rgb = layerOf(*e).visible ? colorOf(*e, nullptr).rgb() : EntityLooks::kHidden;
+            }
+            if (rgb == EntityLooks::kNone) return;
+            if (rgb == EntityLooks::kHidden) {
                 ++stats.hidden;
                 return;
             }
-            pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] = colorOf(*e, nullptr).rgb();
+            pixels[y * stride + x] = rgb;
             taken = 1;
             ++stats.points;
             return;
         }
-        const Entity* e = db_.entity(id);
-        if (!e) return;
-        if (!layerOf(*e).visible) {
+        if (looks_ && looks_->at(id.handle()) == EntityLooks::kHidden) {
             ++stats.hidden;
             return;
         }
-        painter.setPen(QPen(colorOf(*e, nullptr), 0));
-        drawShape(painter, *e, toPixels, scale, 0);
-        ++stats.drawn;
+        shapes.push_back(id);
     });
+    // In drawing order: later entities over earlier ones, and the entities, kept in the order they
+    // were made, are read through memory in one sweep instead of scattered.
+    std::sort(shapes.begin(), shapes.end());
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const ObjectId id = shapes[i];
+        // The entities are far apart in a large drawing: ask for the ones a few steps ahead early.
+        if (looks_ && i + kPrefetchAhead < shapes.size())
+            if (const Entity* ahead = looks_->entity(shapes[i + kPrefetchAhead].handle())) prefetch(ahead);
+        const Entity* e = looks_ ? looks_->entity(id.handle()) : db_.entity(id);
+        if (!e) continue;
+        if (!looks_ && !layerOf(*e).visible) {  // the looks passed over the hidden already
+            ++stats.hidden;
+            continue;
+        }
+        const QColor color = looks_ ? QColor::fromRgb(looks_->at(id.handle())) : colorOf(*e, nullptr);
+        if (outlineOf(*e, scale, outline_)) {
+            for (QPointF& p : outline_) p = QPointF(offsetX + p.x() * scale, offsetY - p.y() * scale);
+            lines.polyline(outline_.constData(), static_cast<std::size_t>(outline_.size()), color.rgb());
+        } else {
+            setColor(painter, color);
+            drawShape(painter, *e, toPixels, scale, 0);
+        }
+        ++stats.drawn;
+    }
     return stats;
 }
 
@@ -139,25 +234,9 @@ void DrawingPainter::drawHighlighted(QPainter& painter, const Entity& e, const Q
 }
 
 void DrawingPainter::drawShape(QPainter& painter, const Entity& e, const QTransform& toPixels, double scale, int depth) {
-    painter.setTransform(toPixels);
-    if (const auto* line = std::get_if<Line>(&e.geometry)) {
-        painter.drawLine(QPointF(line->start.x, line->start.y), QPointF(line->end.x, line->end.y));
-    } else if (const auto* circle = std::get_if<Circle>(&e.geometry)) {
-        QPolygonF points;
-        appendArc(points, circle->center.x, circle->center.y, circle->radius, 0, 2 * std::numbers::pi, scale);
-        painter.drawPolyline(points);
-    } else if (const auto* arc = std::get_if<Arc>(&e.geometry)) {
-        QPolygonF points;
-        appendArc(points, arc->center.x, arc->center.y, arc->radius, arc->startAngle, arc->endAngle, scale);
-        painter.drawPolyline(points);
-    } else if (const auto* pl = std::get_if<Polyline>(&e.geometry)) {
-        const auto& v = pl->vertices;
-        if (v.empty()) return;
-        QPolygonF points;
-        points << QPointF(v[0].point.x, v[0].point.y);
-        const std::size_t segments = pl->closed ? v.size() : v.size() - 1;
-        for (std::size_t i = 0; i < segments; ++i) appendBulge(points, v[i].point, v[(i + 1) % v.size()].point, v[i].bulge, scale);
-        painter.drawPolyline(points);
+    if (painter.transform() != toPixels) painter.setTransform(toPixels);  // setting it anew costs, entity after entity
+    if (outlineOf(e, scale, outline_)) {
+        painter.drawPolyline(outline_);
     } else if (const auto* text = std::get_if<Text>(&e.geometry)) {
         const double pixels = text->height * scale;
         if (pixels < 3 || text->value.empty()) return;  // unreadable: not worth laying out

@@ -6,11 +6,13 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QPolygonF>
 
 #include <string>
 #include <unordered_map>
 
 #include "host/db/database.h"
+#include "host/qt/entity_looks.h"
 #include "host/qt/view_transform.h"
 
 namespace host::qt {
@@ -24,7 +26,9 @@ struct DrawStats {
 
 class DrawingPainter {
 public:
-    DrawingPainter(const Database& db, const ViewTransform& view) : db_(db), view_(view) {}
+    // looks, when given, keeps the entities' colours between redraws (see entity_looks.h).
+    DrawingPainter(const Database& db, const ViewTransform& view, EntityLooks* looks = nullptr)
+        : db_(db), view_(view), looks_(looks) {}
 
     // Draws onto image (the canvas's pixels; the painter is open on it).
     DrawStats draw(QPainter& painter, QImage& image);
@@ -38,10 +42,18 @@ private:
     };
     const LayerLook& layerOf(const Entity& e);
     QColor colorOf(const Entity& e, const QColor* byBlock);
+    // The points of a line, arc, circle or polyline in drawing units, fine enough at pixelsPerUnit;
+    // false for other kinds.
+    static bool outlineOf(const Entity& e, double pixelsPerUnit, QPolygonF& out);
+    void refreshLooks();
+    void setColor(QPainter& painter, const QColor& color);
     void drawShape(QPainter& painter, const Entity& e, const QTransform& toPixels, double scale, int depth);
 
     const Database& db_;
     const ViewTransform& view_;
+    EntityLooks* looks_;
+    QRgb penRgb_ = 0;
+    QPolygonF outline_;  // one buffer for every shape's points  // the pen's colour, set only when it changes (0: not set yet)
     // By layer name: entities read from a file share a name's string only when the reader made
     // them share it, so the string's address is no key.
     struct NameHash {

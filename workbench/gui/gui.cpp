@@ -70,7 +70,27 @@ int takeShot(int argc, char** argv, const std::string& command, const std::strin
         window.canvas().zoomExtents();
         shot = shootMainWindow(app, window, fileutil::FromUtf8(command.size() > 5 ? command.substr(5) : std::string()));
     } else {
-        shot = shootCommand(app, fileutil::FromUtf8(command));
+        // COMMAND/ID/ID=N: the dialog reached by clicking those buttons (picking item N of a combo box).
+        std::vector<ShotStep> steps;
+        std::string name = command;
+        if (const auto slash = command.find('/'); slash != std::string::npos) {
+            name = command.substr(0, slash);
+            for (std::size_t at = slash; at != std::string::npos;) {
+                const std::size_t end = command.find('/', at + 1);
+                const std::string step = command.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+                char* rest = nullptr;
+                const long id = std::strtol(step.c_str(), &rest, 10);
+                long pick = -1;
+                if (*rest == '=') pick = std::strtol(rest + 1, &rest, 10);
+                if (step.empty() || *rest || id <= 0 || id > 0xFFFF || pick < -1 || pick > 0xFFFF) {
+                    std::cerr << "roadui: " << step << " is no control id (COMMAND/ID/ID=ITEM...)\n";
+                    return 2;
+                }
+                steps.push_back({static_cast<int>(id), static_cast<int>(pick)});
+                at = end;
+            }
+        }
+        shot = shootCommand(app, fileutil::FromUtf8(name), steps);
     }
     if (!shot) {
         std::cerr << "roadui: the command " << command << " showed no dialog or panel\n";

@@ -15,6 +15,8 @@
 #include "host/ui/ids.h"
 #include "host/ui/native_window.h"
 #include "host/ui/property_sheet.h"
+#include "host/ui/combo_box.h"
+#include "host/ui/user.h"
 #include "main_window.h"
 
 namespace roadui::gui {
@@ -32,10 +34,57 @@ WindowHandle newestShown() {
     return newest;
 }
 
+// The window or control of this id in w or among its descendants (a button may sit on a child
+// dialog, such as a board inside its panel).
+host::ui::Window* findControl(host::ui::Window& w, int id) {
+    for (host::ui::Window* c : w.children()) {
+        if (c->id() == id) return c;
+        if (host::ui::Window* found = findControl(*c, id)) return found;
+    }
+    return nullptr;
+}
+
+// Buttons to click (or items to pick in a combo box) on the way to the window shot, one in each
+// window opened on the way; a pick changes the window it is made in, which is then what is shot.
+struct ClickPath {
+    std::vector<ShotStep> steps;
+    std::size_t next = 0;
+    bool failed = false;     // a control was not there: no shot
+    bool picked = false;     // the last step picked an item: the window it was made in is shot
+
+    bool pending() const { return next < steps.size() && !failed; }
+    void clickIn(WindowHandle top) {
+        host::ui::Window* w = host::ui::Window::fromHandle(top);
+        const ShotStep step = steps[next];
+        host::ui::Window* control = w ? findControl(*w, step.id) : nullptr;
+        if (!control || !control->parent()) {
+            failed = true;
+            return;
+        }
+        ++next;
+        picked = false;
+        if (step.pick >= 0) {
+            auto* combo = dynamic_cast<host::ui::ComboBox*>(control);
+            if (!combo || step.pick >= combo->count()) {
+                failed = true;
+                return;
+            }
+            host::ui::user::pick(*combo, step.pick);
+            picked = true;
+            return;
+        }
+        // As the button itself tells its parent.
+        host::ui::desktop().send(control->parent()->handle(), host::ui::ids::WM_COMMAND,
+                                 host::ui::makeWParam(static_cast<unsigned>(step.id), host::ui::ids::BN_CLICKED),
+                                 reinterpret_cast<host::ui::LParam>(control->handle()));
+    }
+};
+
 class ShotInput : public host::editor::InputSource {
 public:
     using Take = std::function<std::optional<QImage>()>;
-    explicit ShotInput(std::optional<QImage>& shot, Take take = newestShownImage) : shot_(shot), take_(std::move(take)) {}
+    explicit ShotInput(std::optional<QImage>& shot, Take take = newestShownImage, ClickPath* path = nullptr)
+        : shot_(shot), take_(std::move(take)), path_(path) {}
 
     static std::optional<QImage> newestShownImage() {
         if (WindowHandle w = newestShown()) return host::qt::renderWindow(w);
@@ -70,25 +119,43 @@ public:
 
     // Only once a dialog or panel is there: a command may ask for things before it shows one.
     void takeShown() {
-        if (!shot_ && newestShown()) shot_ = take_();
+        if (shot_ || !newestShown()) return;
+        if (path_ && path_->failed) return;
+        if (path_ && path_->pending()) {
+            // The panel's button opens the window shot; whatever it did not open is no shot.
+            const WindowHandle panel = newestShown();
+            path_->clickIn(panel);
+            if (!shot_ && path_->picked && !path_->pending()) shot_ = take_();
+            path_->failed = path_->failed || !shot_;
+            return;
+        }
+        shot_ = take_();
     }
 
 private:
     std::optional<QImage>& shot_;
     Take take_;
+    ClickPath* path_;
     bool picked_ = false;
 };
 
 
 // Runs the command with every request answered at once; take makes the picture at the first request
 // or modal window.
-std::optional<QImage> shoot(Application& app, std::wstring_view command, const ShotInput::Take& take, bool modalAlone) {
+std::optional<QImage> shoot(Application& app, std::wstring_view command, const ShotInput::Take& take, bool modalAlone,
+                            ClickPath* path = nullptr) {
     std::optional<QImage> shot;
-    ShotInput input(shot, take);
+    ShotInput input(shot, take, path);
     host::editor::editor().setInputSource(&input);
     host::ui::Desktop& d = host::ui::desktop();
     d.setModalDriver([&](host::ui::Window& w) {
-        if (!shot) shot = modalAlone ? host::qt::renderWindow(w.handle()) : take();
+        if (path && path->pending()) {
+            path->clickIn(w.handle());  // the window it opens comes back here, modal in this one
+            if (!shot && path->picked && !path->pending() && !path->failed) shot = host::qt::renderWindow(w.handle());
+            if (!shot) path->failed = true;
+        } else if (!shot && !(path && path->failed)) {
+            shot = modalAlone ? host::qt::renderWindow(w.handle()) : take();
+        }
         // Closed as its Cancel button closes it; a window without one is ended directly.
         d.send(w.handle(), host::ui::ids::WM_COMMAND, host::ui::ids::IDCANCEL, 0);
         d.processPosted();
@@ -108,8 +175,9 @@ std::optional<QImage> shoot(Application& app, std::wstring_view command, const S
 
 }  // namespace
 
-std::optional<QImage> shootCommand(Application& app, std::wstring_view command) {
-    return shoot(app, command, ShotInput::newestShownImage, true);
+std::optional<QImage> shootCommand(Application& app, std::wstring_view command, const std::vector<ShotStep>& steps) {
+    ClickPath path{steps};
+    return shoot(app, command, ShotInput::newestShownImage, true, &path);
 }
 
 namespace {

@@ -4,6 +4,8 @@
 //                                 there; otherwise the demo: docs/scripts/demo.roadui on it
 //   roadui gui [DRAWING]          the window on a drawing
 //   roadui shot COMMAND FILE.png  the first dialog or panel a command shows, as a picture
+//                                 (COMMAND/ID/ID=ITEM: the dialog reached by clicking those buttons
+//                                 or picking that item of a combo box)
 //   roadui demo                   the demo script
 //   roadui DRAWING                opens the drawing and runs the statements typed at the prompt
 //   roadui run SCRIPT [DRAWING]   runs a script (on DRAWING, else on a new drawing)
@@ -40,7 +42,9 @@ using roadui::Application;
 constexpr char kUsage[] =
     "usage: roadui                        the window on the embedded default drawing (without a display: the demo)\n"
     "       roadui gui [DRAWING]          the window on a drawing\n"
-    "       roadui shot COMMAND FILE.png  saves the first dialog or panel the command shows (no display needed)\n"
+    "       roadui shot COMMAND FILE.png  saves the first dialog or panel the command shows (no display needed);\n"
+    "                                     COMMAND/ID/ID=ITEM... clicks those buttons (picks that item of a\n"
+    "                                     combo box) in turn and saves what opens\n"
     "       roadui demo                   the demo script on the embedded default drawing\n"
     "       roadui DRAWING                a prompt for script statements on a drawing (- for the default drawing)\n"
     "       roadui run SCRIPT [DRAWING]   runs a script (docs/scripting.md); exit status 1 when it fails\n"

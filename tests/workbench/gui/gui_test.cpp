@@ -18,6 +18,7 @@
 #include "host/ui/user.h"
 #include "gui_session.h"
 #include "module/resources/resource.h"
+#include "resources/roadui_ids.h"
 #include "runner.h"
 #include "script.h"
 #include "shot.h"
@@ -148,6 +149,43 @@ TEST(GuiWindows, ShotDrawsTheDialogWithItsChineseLabels) {
     EXPECT_GT(ink, 40) << "the label 插入一列 was not drawn";
 }
 
+// A shot through buttons: a modal window's button and a panel's button each lead to the dialog shot,
+// the last modal one opened, of its size; a button that is not there gives no shot rather than the
+// window before it.
+TEST(GuiWindows, AShotFollowsButtonsToTheDialogTheyOpen) {
+    GuiSession s;
+    struct LastModal : host::ui::ViewObserver {
+        LastModal() { host::ui::desktop().addView(this); }
+        ~LastModal() override { host::ui::desktop().removeView(this); }
+        void windowChanged(WindowHandle, host::ui::Change) override {}
+        void modalStarted(WindowHandle w) override { caption = w->text, size = w->rect.size(); }
+        std::wstring caption;
+        host::ui::Size size;
+    };
+    struct Case {
+        const wchar_t* command;
+        std::vector<roadui::gui::ShotStep> clicks;
+        const wchar_t* caption;  // of the dialog shot; null: no shot
+    };
+    const Case cases[] = {
+        {L"ROADBOARDS", {{IDC_BK_INPUTRED}}, L"输入红线宽度"},           // on a board of a modal window
+        {L"ROADDESIGN", {{IDC_ROAD_BTN_CROSSTABLE}}, L"交叉口参数设置"},  // on a panel
+        {L"ROADBOARDS", {{4242}}, nullptr},
+        {L"ROADBOARDS", {{IDC_BOARD_SWITCH, 2}}, L"道路断面参数"},       // a pick: the window it changed
+        {L"ROADBOARDS", {{IDC_BOARD_SWITCH, 99}}, nullptr},              // no such item
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromWCharArray(c.command).toStdString());
+        LastModal modal;
+        const std::optional<QImage> shot = roadui::gui::shootCommand(s.app, c.command, c.clicks);
+        ASSERT_EQ(shot.has_value(), c.caption != nullptr);
+        if (!shot) continue;
+        EXPECT_EQ(modal.caption, c.caption);
+        EXPECT_EQ(shot->width(), modal.size.cx);
+        EXPECT_EQ(shot->height(), modal.size.cy);
+    }
+}
+
 // ---- the canvas answers prompts ----------------------------------------------------------------
 
 TEST(GuiCanvas, AClickAnswersAPointPromptWithTheDrawingPointUnderTheCursorAtTwoZoomLevels) {
@@ -187,6 +225,60 @@ TEST(GuiCanvas, AClickAnswersAPointPromptWithTheDrawingPointUnderTheCursorAtTwoZ
         ASSERT_TRUE(picked) << "scale " << c.scale;
         EXPECT_NEAR(picked->x, c.expected.x, 1e-9) << "scale " << c.scale;
         EXPECT_NEAR(picked->y, c.expected.y, 1e-9) << "scale " << c.scale;
+    }
+}
+
+TEST(GuiCanvas, APointPromptMarksWhereTheCursorSnapsAsOsmodeAsks) {
+    GuiSession s;
+    s.app.newDrawing();
+    s.window->showCurrentDrawing();
+    host::Database& db = s.app.requireDrawing().database();
+    host::Entity line(host::Line{{0, 0, 0}, {100, 0, 0}});
+    db.addEntity(std::move(line));
+    std::optional<host::Point3d> picked;
+    s.app.addCommand({L"PICKPOINT", L"拾取点", "asks for a point", [&](roadui::Application&) {
+                          ads_point p{};
+                          if (acedGetPoint(nullptr, L"\n指定点:", p) == RTNORM) picked = host::Point3d{p[0], p[1], p[2]};
+                      }});
+    host::qt::DrawingCanvas& canvas = s.window->canvas();
+    s.window->resize(1280, 800);
+    canvas.setFixedSize(900, 600);
+    QCoreApplication::processEvents();
+    host::qt::ViewTransform view;
+    view.centerX = 50;
+    view.scale = 4;
+    canvas.setView(view);
+    struct Case {
+        std::int16_t osmode;
+        host::Point3d cursor;
+        std::optional<host::Point3d> mark;  // and the point the click gives
+    };
+    const Case cases[] = {
+        {host::editor::osnap::Endpoint | host::editor::osnap::Midpoint, {99.6, 0.3, 0}, host::Point3d{100, 0, 0}},
+        {host::editor::osnap::Endpoint | host::editor::osnap::Midpoint, {50.4, -0.2, 0}, host::Point3d{50, 0, 0}},
+        {host::editor::osnap::Endpoint, {50.4, -0.2, 0}, std::nullopt},
+        {0, {99.6, 0.3, 0}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        db.variables().set(L"OSMODE", c.osmode);
+        const QPoint at = canvas.pixelOf(c.cursor).toPoint();
+        const host::Point3d under = canvas.drawingPointAt(at);
+        std::optional<host::Point3d> mark;
+        picked.reset();
+        s.then([&] {
+            QTest::mouseMove(&canvas, at);
+            mark = canvas.snapMark();
+            QTest::mouseClick(&canvas, Qt::LeftButton, {}, at);
+        });
+        s.watchdog();
+        s.window->runCommand(QStringLiteral("PICKPOINT"));
+        ASSERT_TRUE(picked);
+        const host::Point3d expected = c.mark.value_or(under);
+        EXPECT_EQ(mark.has_value(), c.mark.has_value()) << "OSMODE " << c.osmode;
+        if (mark && c.mark) {
+            EXPECT_NEAR(host::distance2d(*mark, *c.mark), 0, 1e-9);
+        }
+        EXPECT_NEAR(host::distance2d(*picked, expected), 0, 1e-9) << "OSMODE " << c.osmode;
     }
 }
 
