@@ -30,7 +30,7 @@ public:
     // Every field of the record but nTerm and nGrade, both ways.
     void SetRoadParam(ROADPARAM* in);
     void GetRoadParam(ROADPARAM* out);
-    void InitData();
+    void InitData() override;
     // 1: the form into the record; 0 does nothing (InitData shows the record).
     bool MappingData(int toRecord) override;
     // The draw-separators result of the last OK.

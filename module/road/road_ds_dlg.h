@@ -13,7 +13,6 @@
 // shown section in the board-defaults file. While no road is being drawn the crossing controls are
 // locked; a double click on the palette's background unlocks them.
 
-#include <array>
 #include <string>
 
 #include "addon/records/road_param.h"
@@ -107,7 +106,6 @@ private:
     int m_nTerm = 0;
     int m_nClass = 0;
     int m_nBoard = 1;
-    std::array<double, 9> m_widths{};  // the record's nine width fields, in their order
     int m_bDrawRed = 1;
     int m_bDrawFgd = 0;
     int m_nCrossType = 3;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <ranges>
 
 #include "host/dxf/dxf.h"
 #include "host/dxf/hatch_boundary.h"
@@ -62,9 +61,8 @@ TEST(HatchOutline, LoopsAreReadBackWithTheirCurves) {
         const auto [lo, hi] = std::minmax_element(pts.begin(), pts.end(), [](auto& a, auto& b) { return a.x < b.x; });
         EXPECT_NEAR(lo->x, cases[i].minX, 0.05) << "loop " << i;
         EXPECT_NEAR(hi->x, cases[i].maxX, 0.05) << "loop " << i;
-        const double nearest = std::ranges::min(pts | std::views::transform([&](const Point3d& p) {
-                                                    return std::hypot(p.x - cases[i].through.x, p.y - cases[i].through.y);
-                                                }));
+        double nearest = HUGE_VAL;
+        for (const Point3d& p : pts) nearest = std::min(nearest, std::hypot(p.x - cases[i].through.x, p.y - cases[i].through.y));
         EXPECT_LT(nearest, 0.05) << "loop " << i;
     }
 }
