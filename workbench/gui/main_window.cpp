@@ -65,10 +65,18 @@ MainWindow::MainWindow(Application& app, std::ostringstream& out) : app_(app), o
     resize(1280, 800);
     connect(&titleTimer_, &QTimer::timeout, this, [this] { updateTitle(); });
     titleTimer_.start(200);
+    host::acDocManagerPtr()->addReactor(&follower_);
     showCurrentDrawing();
 }
 
-MainWindow::~MainWindow() { host::editor::editor().setInputSource(nullptr); }
+MainWindow::~MainWindow() {
+    host::acDocManagerPtr()->removeReactor(&follower_);
+    host::editor::editor().setInputSource(nullptr);
+}
+
+void MainWindow::DrawingFollower::documentToBeDestroyed(host::Document& document) {
+    if (window_.canvas_->database() == &document.database()) window_.canvas_->setDatabase(nullptr);
+}
 
 void MainWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));

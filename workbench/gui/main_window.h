@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "host/db/documents.h"
 #include "host/qt/canvas_input.h"
 #include "host/qt/drawing_canvas.h"
 #include "command_line_widget.h"
@@ -63,8 +64,21 @@ private:
     void setBusy(bool busy);
     void report(const QString& text);
 
+    // Follows the documents whatever opens or closes them (the window, a command, a script): the
+    // canvas never keeps a drawing that is gone.
+    class DrawingFollower : public host::DocumentReactor {
+    public:
+        explicit DrawingFollower(MainWindow& window) : window_(window) {}
+        void documentActivated(host::Document&) override { window_.showCurrentDrawing(); }
+        void documentToBeDestroyed(host::Document& document) override;
+
+    private:
+        MainWindow& window_;
+    };
+
     Application& app_;
     std::ostringstream& out_;
+    DrawingFollower follower_{*this};
     host::qt::DrawingCanvas* canvas_;
     CommandLineWidget* commandLine_;
     SectionPreview* preview_;
