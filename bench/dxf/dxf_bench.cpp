@@ -28,7 +28,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +36,7 @@
 #include "dl_dxf.h"
 #include "host/db/database.h"
 #include "host/dxf/dxf.h"
+#include "bench_drawing.h"
 
 namespace fs = std::filesystem;
 using namespace host;
@@ -91,45 +91,6 @@ std::string readAll(const fs::path& p) {
 }
 
 // ---- the drawing --------------------------------------------------------------------------------
-
-void build(Database& db, int entities) {
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<double> coord(0, 20000), step(-15, 15), angle(0, 6.28), bulge(-1, 1);
-    const wchar_t* layers[] = {L"道路中线", L"ROAD", L"红线", L"0"};
-    for (const wchar_t* l : layers) db.addLayer(l, 3);
-    db.registerApplication(L"QD_DLLX");
-    for (int i = 0; i < entities; ++i) {
-        const Point3d a{coord(rng), coord(rng), 0};
-        Entity e;
-        switch (i % 4) {
-        case 0: e.geometry = Line{a, {a.x + step(rng), a.y + step(rng), 0}}; break;
-        case 1: e.geometry = Arc{a, std::abs(step(rng)) + 1, angle(rng), angle(rng)}; break;
-        case 2: {
-            Polyline p;
-            for (int k = 0; k < 4; ++k) p.vertices.push_back({{a.x + 5 * k, a.y + step(rng), 0}, k == 1 ? bulge(rng) : 0, 0, 0});
-            e.geometry = std::move(p);
-            break;
-        }
-        default: {
-            Text t;
-            t.position = a;
-            t.height = 3.5;
-            t.value = (i % 8 == 3) ? L"K12+340.5" : L"人民路 主干路";
-            e.geometry = std::move(t);
-        }
-        }
-        e.layer = layers[i % 4];
-        if (i % 10 == 0)
-            e.xdata.push_back({L"QD_DLLX", {{1000, std::wstring(L"主干路")}, {1070, std::int16_t{2}}, {1040, 7.5}, {1071, std::int32_t{i}}}});
-        db.addEntity(std::move(e));
-    }
-    const ObjectId records = db.ensureDictionary(db.namedObjectsDictionary(), L"KESTA_ROADDESIGN_2008");
-    db.setXrecord(records, L"ROADPARAM", {{70, std::int16_t{1}}, {70, std::int16_t{2}}, {40, 7.0}, {40, 3.5}, {40, -1.0},
-                                          {1, std::wstring(L"交叉口")}, {1, std::wstring(L"人民路")}});
-    for (const wchar_t* key : {L"PARKPARAMXREC", L"HARBORPARAMXREC", L"TURNAROUNDPARAMXREC", L"ROADTRANSECTPARAMXREC"})
-        db.setXrecord(records, key, {{90, std::int32_t{40}}, {40, 2.5}, {40, 12.0}, {1, std::wstring(L"默认")}});
-    db.setXrecord(db.ensureDictionary(db.namedObjectsDictionary(), L"ROAD_DATA"), L"REPAIR", {{1000, std::wstring(L"是")}});
-}
 
 // ---- the measurements, each in its own process -------------------------------------------------
 
@@ -249,7 +210,7 @@ void measureHost(const fs::path& file, const fs::path& out) {
 // The drawing built in memory and saved as a new file.
 void measureNew(int entities, const fs::path& file) {
     Database db;
-    build(db, entities);
+    bench::AddBenchDrawing(db, entities);
     std::error_code ec;
     fs::remove(file, ec);
     fs::remove(dxf::backupPathOf(file), ec);
@@ -267,7 +228,7 @@ void measureDatabase(int entities) {
     std::vector<Entity> all;
     {
         Database source;
-        build(source, entities);
+        bench::AddBenchDrawing(source, entities);
         all.reserve(static_cast<std::size_t>(entities));
         source.forEachEntity([&](const Entity& e) { all.push_back(e); });
     }

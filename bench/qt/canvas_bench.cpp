@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <random>
 
+#include "bench_drawing.h"
 #include "host/db/database.h"
 #include "host/qt/drawing_painter.h"
 #include "host/qt/view_transform.h"
@@ -21,37 +21,11 @@ using namespace host;
 
 namespace {
 
-constexpr double kSite = 20'000;
+constexpr double kSite = bench::kBenchSite;
 
 std::unique_ptr<Database> build(int entities) {
     auto db = std::make_unique<Database>();
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<double> coord(0, kSite), step(-15, 15), angle(0, 6.28), bulge(-1, 1);
-    const wchar_t* layers[] = {L"道路中线", L"ROAD", L"红线", L"0"};
-    for (const wchar_t* l : layers) db->addLayer(l, 3);
-    for (int i = 0; i < entities; ++i) {
-        const Point3d a{coord(rng), coord(rng), 0};
-        Entity e;
-        switch (i % 4) {
-        case 0: e.geometry = Line{a, {a.x + step(rng), a.y + step(rng), 0}}; break;
-        case 1: e.geometry = Arc{a, std::abs(step(rng)) + 1, angle(rng), angle(rng)}; break;
-        case 2: {
-            Polyline p;
-            for (int k = 0; k < 4; ++k) p.vertices.push_back({{a.x + 5 * k, a.y + step(rng), 0}, k == 1 ? bulge(rng) : 0, 0, 0});
-            e.geometry = std::move(p);
-            break;
-        }
-        default: {
-            Text t;
-            t.position = a;
-            t.height = 3.5;
-            t.value = (i % 8 == 3) ? L"K12+340.5" : L"人民路 主干路";
-            e.geometry = std::move(t);
-        }
-        }
-        e.layer = layers[i % 4];
-        db->addEntity(std::move(e));
-    }
+    bench::AddBenchDrawing(*db, entities);
     db->entitiesCrossingWindow(Box2d::of({0, 0, 0}, {1, 1, 0}));  // the index is built before timing
     return db;
 }
