@@ -141,7 +141,9 @@ private:
     Skeleton sk_;
     bool synthTables_ = false, synthBlocks_ = false, synthObjects_ = false, synthEntities_ = false, synthHeader_ = false;
     std::set<std::string> presentTables_;
-    std::map<std::wstring, std::pair<std::wstring, std::uint64_t>> newApps_, newLayers_, newLinetypes_, newStyles_;
+    // Names the tables lack, by upper-case name: the name as used and the handle of its new record.
+    using NewNames = std::map<std::wstring, std::pair<std::wstring, std::uint64_t>>;
+    NewNames newApps_, newLayers_, newLinetypes_, newStyles_;
     std::unordered_map<std::uint64_t, std::pair<std::uint64_t, std::uint64_t>> blockEnds_;
     std::unordered_map<std::uint64_t, std::uint64_t> subHandles_;
     std::uint64_t plotStyleNormal_ = 0;

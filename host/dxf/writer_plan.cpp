@@ -56,8 +56,14 @@ void Writer::plan() {
         sk_.plotStyleNormal = allocate();
         plotStyleNormal_ = sk_.plotStyleNormal;
     }
-    for (auto* names : {&newApps_, &newLinetypes_, &newLayers_, &newStyles_})
+    // Names in use get records in the tables written; an R12 file's missing tables stay missing, and
+    // a handle taken for a record never written would move the seed on at every save.
+    const std::pair<const char*, NewNames*> added[] = {
+        {"APPID", &newApps_}, {"LTYPE", &newLinetypes_}, {"LAYER", &newLayers_}, {"STYLE", &newStyles_}};
+    for (const auto& [table, names] : added) {
+        if (!presentTables_.contains(table) && !sk_.tables.contains(table)) names->clear();
         for (auto& [key, entry] : *names) entry.second = allocate();
+    }
 
     // Blocks without a BLOCK and ENDBLK of their own.
     std::unordered_set<std::uint64_t> withSource;
@@ -120,7 +126,7 @@ void Writer::collectNames() {
     if (styleTableKept) styles.upper.insert(src_->styleNames.begin(), src_->styleNames.end());
     else styles.upper.insert(L"STANDARD");
 
-    auto need = [](const std::wstring& name, Names& known, std::map<std::wstring, std::pair<std::wstring, std::uint64_t>>& missing) {
+    auto need = [](const std::wstring& name, Names& known, NewNames& missing) {
         if (name.empty() || (name.size() == known.last.size() && (name.data() == known.last.data() || name == known.last))) return;
         known.last = name;
         if (!known.seen.insert(name).second) return;

@@ -112,8 +112,8 @@ TEST(DxfRoundTrip, ADrawingWithoutAHeaderTakesTheVersionOfWhatItHolds) {
     EXPECT_FALSE(expectRoundTrip(*old.database).empty());
 }
 
-// The standard objects the reader adds to an R12 drawing are not written; they moved $HANDSEED on at
-// every save.
+// The standard objects the reader adds to an R12 drawing, and the records of names its missing tables
+// lack, are not written; they moved $HANDSEED on at every save.
 TEST(DxfRoundTrip, SavingAnUnchangedDrawingTwiceGivesTheSameBytes) {
     std::string r12 = std::string(kR12);
     r12.replace(r12.find("9 $INSBASE"), 0, "9 $HANDLING\n70 1\n9 $HANDSEED\n5 40\n");
@@ -121,7 +121,14 @@ TEST(DxfRoundTrip, SavingAnUnchangedDrawingTwiceGivesTheSameBytes) {
     for (const char* type : {"LINE", "POLYLINE", "VERTEX", "SEQEND", "INSERT", "TEXT", "LAYER", "LTYPE", "APPID", "BLOCK", "ENDBLK"})
         for (std::size_t at = r12.find(std::string("0 ") + type + "\n"); at != std::string::npos; at = r12.find(std::string("0 ") + type + "\n", at + 1))
             r12.insert(at + 3 + std::strlen(type), "5 " + std::to_string(handle++) + "\n");
-    for (const std::string& text : {expand(r12).text, expand(kR12).text, expand(kForeignR2000).text}) {
+    // Extended data of an application the file's R12 tables lack (it has no APPID table at all): the
+    // writer took a handle for a record it never writes.
+    std::string unregistered = r12;
+    const std::size_t appids = unregistered.find("0 TABLE\n2 APPID");
+    unregistered.erase(appids, unregistered.find("0 ENDTAB\n", appids) + 9 - appids);
+    const std::size_t line = unregistered.find("\n", unregistered.find("0 LINE\n5 ") + 7);
+    unregistered.replace(unregistered.find("\n0 ", line), 0, "\n1001 EZDXF\n1000 CREATED_BY_EZDXF");
+    for (const std::string& text : {expand(r12).text, expand(unregistered).text, expand(kR12).text, expand(kForeignR2000).text}) {
         const ReadResult first = readDrawingFromMemory(text);
         ASSERT_TRUE(first) << first.error;
         const std::string once = writeDrawingToString(*first.database).text;
