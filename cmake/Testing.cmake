@@ -4,12 +4,14 @@
 # run their part alone.
 include(GoogleTest)
 
-# rdui_add_test(NAME name [LABEL subsystem] SOURCES ... LIBS ...)
+# rdui_add_test(NAME name [LABEL subsystem] [COMMA_LOCALE_TOO] SOURCES ... LIBS ...)
 # One GoogleTest executable, registered test by test with CTest. The subsystem label is the folder's
-# name unless given.
+# name unless given. COMMA_LOCALE_TOO registers every test a second time, prefixed "comma_locale."
+# and labelled "locale" in place of the subsystem, run with a process locale that writes numbers with
+# a decimal comma.
 function(rdui_add_test)
-  cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
+  cmake_parse_arguments(T "COMMA_LOCALE_TOO" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/process_locale.cpp)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main rdui_warnings)
   if(NOT T_LABEL)
     get_filename_component(T_LABEL ${CMAKE_CURRENT_SOURCE_DIR} NAME)
@@ -17,6 +19,12 @@ function(rdui_add_test)
   gtest_discover_tests(${T_NAME}
     PROPERTIES LABELS ${T_LABEL}
     DISCOVERY_TIMEOUT 60)
+  if(T_COMMA_LOCALE_TOO)
+    gtest_discover_tests(${T_NAME}
+      TEST_PREFIX comma_locale.
+      PROPERTIES LABELS locale ENVIRONMENT RDUI_TEST_LOCALE=de_DE.UTF-8
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # rdui_find_ezdxf_python(<var> <what fails without it>)

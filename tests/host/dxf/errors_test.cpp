@@ -2,6 +2,9 @@
 // any drawing that is open as it was.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "fixtures.h"
 #include "host/db/database.h"
 #include "host/dxf/dxf.h"
@@ -96,7 +99,7 @@ TEST(DxfErrors, FileErrorsNameTheFile) {
     TempFolder dir;
     const ReadResult missing = readDrawing(dir / "missing.dxf");
     EXPECT_FALSE(missing);
-    EXPECT_NE(missing.error.find("missing.dxf: cannot open the file: No such file or directory"), std::string::npos)
+    EXPECT_NE(missing.error.find(std::string("missing.dxf: cannot open the file: ") + std::strerror(ENOENT)), std::string::npos)
         << missing.error;
 
     writeFile(dir / "cut.dxf", expand("0 SECTION\n2 ENTITIES\n0 LINE\n10 1.0").text + "20\r\n");

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <optional>
 
 #include "fixtures.h"
@@ -101,14 +103,14 @@ TEST(DxfSave, AFailedSaveSaysWhyAndLeavesEverythingAsItWas) {
     struct Case {
         const char* name;
         fs::path target;
-        const char* reason;
+        std::string reason;  // the system's words, in the process's language
         bool fullDisk = false;
     };
     const Case cases[] = {
-        {"folder gone", dir / "gone" / "plan.dxf", "No such file or directory"},
-        {"parent is a file", dir / "notes.txt" / "plan.dxf", "Not a directory"},
+        {"folder gone", dir / "gone" / "plan.dxf", std::strerror(ENOENT)},
+        {"parent is a file", dir / "notes.txt" / "plan.dxf", std::strerror(ENOTDIR)},
         {"target is a folder", dir / "sub", "it is a folder"},
-        {"disk full", path, "File too large", true},
+        {"disk full", path, std::strerror(EFBIG), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

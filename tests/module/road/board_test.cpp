@@ -333,3 +333,27 @@ TEST_F(BoardTest, WithoutTheFileEachBoardSaysSoAndKeepsToItself) {
     two.SetDefaultsByRedWidth();
     EXPECT_FALSE(fs::exists(iniFile()));
 }
+
+// The board-defaults file cannot be written (its folder is gone while the boards are open): the
+// planner is told why, the typed widths stay, the file is untouched, and a save once the folder is
+// back works.
+TEST_F(BoardTest, ASaveThatFailsSaysWhyKeepsTheWidthsAndALaterSaveWorks) {
+    writeIni();
+    const std::string before = addontest::readBytes(iniFile());
+    CRoadBoard& one = open(0);
+    user::typeInto(field(one, 2), L"9");
+    const fs::path folder = iniFile().parent_path(), away = folder.parent_path() / "config-away";
+    fs::rename(folder, away);
+    answerMessageBox();
+    one.SaveSectionToIni();
+    const Texts shown = messageBoxTexts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind(L"板块默认值无法保存：\n", 0), 0u) << fileutil::ToUtf8(shown[0]);
+    EXPECT_GT(shown[0].size(), std::wstring(L"板块默认值无法保存：\n").size()) << "the reason follows";
+    EXPECT_EQ(one.dlgItemText(IDC_BK_FIELD2), L"9");
+
+    fs::rename(away, folder);
+    EXPECT_EQ(addontest::readBytes(iniFile()), before);
+    one.SaveSectionToIni();
+    EXPECT_EQ(ini(L"一板块道路", L"DEFAULT"), L"15(0+3+9+3+0)");
+}
