@@ -1,6 +1,7 @@
 #include "host/dxf/binary.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -104,7 +105,15 @@ std::string binaryToText(std::string_view b, BinaryLayout& layout) {
         case Kind::Int16: appendInt(text, little<std::int16_t>(b, at)); at += 2; break;
         case Kind::Int32: appendInt(text, little<std::int32_t>(b, at)); at += 4; break;
         case Kind::Int64: appendInt(text, little<std::int64_t>(b, at)); at += 8; break;
-        case Kind::Real: appendReal(text, little<double>(b, at)); at += 8; break;
+        case Kind::Real: {
+            // A text file cannot hold what is no number, nor can the drawing: refused as text is.
+            const double v = little<double>(b, at);
+            if (!std::isfinite(v))
+                throw ParseError(0, "the real at byte " + std::to_string(at) + " is not a number (group code " + std::to_string(code) + ")");
+            appendReal(text, v);
+            at += 8;
+            break;
+        }
         case Kind::String: {
             const std::size_t end = b.find('\0', at);
             if (end == std::string_view::npos) cutShort(at);

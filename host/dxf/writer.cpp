@@ -416,7 +416,12 @@ void writeDrawing(const Database& db, std::string& out, const std::function<void
         // Written as text, then turned into binary as a whole.
         std::string text;
         Writer(db, text, {}).write();
-        std::string bytes = textToBinary(text, *src->binary);
+        std::string bytes;
+        try {
+            bytes = textToBinary(text, *src->binary);
+        } catch (const ParseError& e) {
+            throw WriteError(std::string("the drawing cannot be written as binary DXF: ") + e.what());
+        }
         text = std::string();
         if (sink) sink(bytes);
         else out = std::move(bytes);

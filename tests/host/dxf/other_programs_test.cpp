@@ -2,6 +2,10 @@
 // code pages missing or declared wrong.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include "drawings.h"
 #include "fixtures.h"
 #include "host/db/database.h"
@@ -83,6 +87,20 @@ TEST(DxfOtherPrograms, BinaryDrawingsRoundTripAsBinary) {
         const auto entities = entitiesOf(*back.database);
         EXPECT_EQ(entities[0]->color, 5);
         EXPECT_EQ(std::get<Text>(entities.back()->geometry).value, L"新文字 ^I");
+
+        // A real that is no number (NaN, infinity) has no text form: the file is refused, never read
+        // into a drawing that cannot be written back. Here in a table record kept as read (the
+        // viewport's centre, the dimension style's scale).
+        std::string broken = binary;
+        const std::string code = r12 ? std::string("\x28") : std::string("\x0a\0", 2);
+        const std::size_t value = binary.find(code, binary.find(r12 ? "STANDARD" : "*Active")) + code.size();
+        for (const double bad : {std::nan(""), -std::numeric_limits<double>::infinity()}) {
+            std::memcpy(broken.data() + value, &bad, sizeof bad);
+            const ReadResult refused = readDrawingFromMemory(broken);
+            EXPECT_FALSE(refused);
+            EXPECT_NE(refused.error.find(std::string("is not a number (group code ") + (r12 ? "40)" : "10)")), std::string::npos)
+                << refused.error;
+        }
     }
 }
 
