@@ -3,6 +3,8 @@
 #include "host/db/large_blocks.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
@@ -16,14 +18,35 @@ namespace host {
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
-using BgPoint = bg::model::point<double, 2, bg::cs::cartesian>;
+// Boxes are held in single precision, rounded outwards: an entry takes 24 bytes instead of 40 (a
+// million entities' tree, and the copy packing makes of it, shrink by as much), and a box that still
+// holds the entity's extents can only make a query consider a little more, never less.
+using BgPoint = bg::model::point<float, 2, bg::cs::cartesian>;
 using BgBox = bg::model::box<BgPoint>;
 using Value = std::pair<BgBox, std::uint64_t>;
 using Tree = bgi::rtree<Value, bgi::rstar<16>>;
 
 namespace {
 
-BgBox toBg(const Box2d& b) { return {BgPoint(b.minX, b.minY), BgPoint(b.maxX, b.maxY)}; }
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr double kLargest = std::numeric_limits<float>::max();
+
+// The largest float not above v, and the smallest not below; out of range (or not a number) they
+// go to the infinity on their side, so that nothing is ever left out.
+float below(double v) {
+    if (!(v > -kLargest)) return -kInfinity;
+    if (v >= kLargest) return std::numeric_limits<float>::max();
+    const auto f = static_cast<float>(v);
+    return f > v ? std::nextafter(f, -kInfinity) : f;
+}
+float above(double v) {
+    if (!(v < kLargest)) return kInfinity;
+    if (v <= -kLargest) return -std::numeric_limits<float>::max();
+    const auto f = static_cast<float>(v);
+    return f < v ? std::nextafter(f, kInfinity) : f;
+}
+
+BgBox toBg(const Box2d& b) { return {BgPoint(below(b.minX), below(b.minY)), BgPoint(above(b.maxX), above(b.maxY))}; }
 
 }  // namespace
 
@@ -41,17 +64,16 @@ struct SpatialIndex::Impl {
         if (!removed.empty()) dropRemoved();
         if (pending.empty()) return;
         std::vector<Value> values;
-        values.reserve(pending.size());
+        values.reserve(pending.size() + (pending.size() > tree.size() / 4 ? tree.size() : 0));
         for (std::uint64_t handle : pending)
             if (const Box2d box = boxOf(handle); !box.isEmpty()) values.emplace_back(toBg(box), handle);
+        pending = {};  // freed before the tree is packed, which needs room of its own
         if (values.size() > tree.size() / 4) {
             values.insert(values.end(), tree.begin(), tree.end());
             tree = Tree(values.begin(), values.end());  // packing (bulk loading) builds a better tree, fast
         } else {
             tree.insert(values.begin(), values.end());
         }
-        pending.clear();
-        pending.shrink_to_fit();
     }
 
     void dropRemoved() {
@@ -132,18 +154,37 @@ void SpatialIndex::query(const Box2d& window, const std::function<void(std::uint
 
 void SpatialIndex::nearest(const Point3d& p, const std::function<bool(std::uint64_t, double)>& visit) const {
     impl_->sync();
-    const BgPoint q(p.x, p.y);
-    // A k-nearest query costs with k, so ask for a few and widen only when the caller wants more;
-    // entries seen in an earlier round are not visited again.
-    std::size_t seen = 0;
+    // The tree orders its entries by their distance from q, p in single precision. What the caller is
+    // told is a bound that no entry from there on can beat: the distance less q's own rounding and
+    // that of the tree's arithmetic.
+    auto finite = [](double v) { return static_cast<float>(std::clamp(static_cast<double>(below(v)), -kLargest, kLargest)); };
+    const BgPoint q(finite(p.x), finite(p.y));
+    const double shift = std::hypot(p.x - bg::get<0>(q), p.y - bg::get<1>(q));
+    auto bound = [&](double d) { return std::max(0.0, d * (1 - 1e-6) - shift); };
+    // A k-nearest query costs with k, so ask for a few and widen only when the caller wants more.
+    // Entries seen in an earlier round are not visited again: those nearer than its farthest, and
+    // those it had at that distance (single-precision distances tie often, and ties may come in
+    // another order in the next round).
+    double before = -1;
+    std::vector<std::uint64_t> tied;  // sorted
     for (std::size_t k = 16;; k *= 8) {
-        std::size_t index = 0;
-        for (auto it = impl_->tree.qbegin(bgi::nearest(q, static_cast<unsigned>(k))); it != impl_->tree.qend(); ++it, ++index) {
-            if (index < seen) continue;
-            if (!visit(it->second, bg::distance(q, it->first))) return;
+        std::size_t count = 0;
+        double last = -1;
+        std::vector<std::uint64_t> atLast;
+        for (auto it = impl_->tree.qbegin(bgi::nearest(q, static_cast<unsigned>(k))); it != impl_->tree.qend(); ++it, ++count) {
+            const double d = bg::distance(q, it->first);
+            if (d != last) {
+                last = d;
+                atLast.clear();
+            }
+            atLast.push_back(it->second);
+            if (d < before || (d == before && std::binary_search(tied.begin(), tied.end(), it->second))) continue;
+            if (!visit(it->second, bound(d))) return;
         }
-        if (index < k) return;  // the tree has no more entries
-        seen = index;
+        if (count < k) return;  // the tree has no more entries
+        before = last;
+        tied = std::move(atLast);
+        std::sort(tied.begin(), tied.end());
     }
 }
 

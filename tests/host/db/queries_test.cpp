@@ -113,6 +113,30 @@ TEST(Queries, AgreeWithAFullScanOnARandomDrawing) {
     }
 }
 
+// A national grid's coordinates (hundreds of kilometres out), where the index's single-precision
+// boxes are coarser than the drawing's detail: windows and nearest entities still answer exactly what
+// a full scan answers, and a window that only touches an entity finds it.
+TEST(Queries, AgreeWithAFullScanFarFromTheOrigin) {
+    Database db;
+    std::mt19937 rng(11);
+    const double x0 = 512345.678, y0 = 3456789.012;
+    std::uniform_real_distribution<double> offset(0, 2), len(-0.01, 0.01);
+    for (int i = 0; i < 2000; ++i) {
+        const Point3d a = pt(x0 + offset(rng), y0 + offset(rng));
+        add(db, line(a, pt(a.x + len(rng), a.y + len(rng))));
+    }
+    for (int q = 0; q < 300; ++q) {
+        const Point3d a = pt(x0 + offset(rng), y0 + offset(rng));
+        const Box2d w = Box2d::of(a, pt(a.x + 0.003, a.y + 0.003));
+        ASSERT_EQ(db.entitiesCrossingWindow(w), scanCrossing(db, w));
+        const Point3d p = pt(x0 + offset(rng), y0 + offset(rng));
+        ASSERT_EQ(db.nearestEntity(p)->distance, scanNearestDistance(db, p));
+    }
+    const ObjectId tiny = add(db, line(pt(x0 + 5, y0 + 5), pt(x0 + 5.0001, y0 + 5)));
+    EXPECT_EQ(db.entitiesCrossingWindow(Box2d::of(pt(x0 + 5.0001, y0 + 4), pt(x0 + 6, y0 + 6))), std::vector{tiny});
+    EXPECT_EQ(db.entitiesCrossingWindow(Box2d::of(pt(x0 + 4, y0 + 4), pt(x0 + 5, y0 + 5))), std::vector{tiny});
+}
+
 // The index takes each entity's extents: they hold every point of the curve and reach no further.
 TEST(Queries, ExtentsHugArcsAndBulges) {
     std::mt19937 rng(11);
