@@ -122,6 +122,12 @@ void Writer::writeObjects(const SectionSource* s) {
     const ObjectId root = db_.namedObjectsDictionary();
     std::uint64_t rootHandle = 0;
     if (s) {
+        // A root the file did not have (the reader adds one when the section holds no dictionary)
+        // goes first, where readers look for it; otherwise every reading would add another.
+        if (const auto* d = db_.get<Dictionary>(root); d && !sourceOf(*d, src_)) {
+            writeDictionary(*d);
+            rootHandle = root.handle();
+        }
         for (const Piece& p : src_->objects) {
             if (!p.modelled) {
                 if (p.owner) {

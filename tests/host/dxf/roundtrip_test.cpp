@@ -3,6 +3,7 @@
 // (the test drawings with tags dropped, doubled, swapped and changed) keeps the property.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -135,6 +136,23 @@ TEST(DxfRoundTrip, SavingAnUnchangedDrawingTwiceGivesTheSameBytes) {
         EXPECT_EQ(once, text);
         EXPECT_EQ(writeDrawingToString(*readDrawingFromMemory(once).database).text, once);
     }
+}
+
+// An OBJECTS section without a dictionary: the reader adds the root of the named objects, which was
+// left out of an unchanged save, so that every reading added another and the seed moved on.
+TEST(DxfRoundTrip, ARootDictionaryTheFileLackedIsWrittenFirstAndOnce) {
+    const ReadResult r = readDrawingFromMemory(expand(
+        "0 SECTION\n2 HEADER\n9 $ACADVER\n1 AC1015\n9 $HANDSEED\n5 50\n0 ENDSEC\n0 SECTION\n2 ENTITIES\n0 LINE\n5 30\n"
+        "100 AcDbEntity\n8 0\n100 AcDbLine\n10 0\n20 0\n11 1\n21 1\n0 ENDSEC\n0 SECTION\n2 OBJECTS\n0 NOTE\n5 40\n330 0\n"
+        "100 AcDbNote\n1 kept\n0 ENDSEC\n0 EOF").text);
+    ASSERT_TRUE(r) << r.error;
+    const std::string once = expectRoundTrip(*r.database);
+    ASSERT_FALSE(once.empty());
+    const auto tags = tagsOf(once);
+    const auto objects = std::find(tags.begin(), tags.end(), std::pair<int, std::string>{2, "OBJECTS"});
+    ASSERT_LT(objects + 1, tags.end());
+    EXPECT_EQ(objects[1], (std::pair<int, std::string>{0, "DICTIONARY"}));
+    EXPECT_TRUE(hasTag(tags, 0, "NOTE")) << "the other object stays";
 }
 
 // The test drawings with their tags dropped, doubled, swapped, moved and changed: whatever reads must
