@@ -66,6 +66,9 @@ std::unique_ptr<Database> Reader::run() {
                 headerDone = true;
             }
             if (s.name == "TABLES") {
+                // The standard records stand in once blocks or entities were read; a later table would
+                // only add records of the same names beside them.
+                if (layoutsReady_) throw ParseError(t.line, "the TABLES section comes after the sections that use its records");
                 s.kind = SectionSource::Kind::Tables;
                 readTables(s, line);
             } else if (s.name == "BLOCKS") {

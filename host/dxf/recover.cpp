@@ -193,6 +193,9 @@ private:
             while (i < in_.size() && !in_[i].is(0, "ENDSEC") && !endsSection(in_[i])) ++i;
             return i < in_.size() && in_[i].is(0, "ENDSEC") ? i + 1 : i;
         }
+        const std::size_t begin = out_.size();
+        const bool usesTables = name == "BLOCKS" || name == "ENTITIES" || name == "OBJECTS";
+        if (usesTables && !firstUser_) firstUser_ = begin;
         out_.push_back(in_[i]);
         out_.push_back(in_[i + 1]);
         i += 2;
@@ -202,7 +205,17 @@ private:
         else if (name == "ENTITIES" || name == "OBJECTS") i = objects(i, name);
         else
             while (i < in_.size() && !in_[i].is(0, "ENDSEC") && !endsSection(in_[i])) out_.push_back(in_[i++]);
-        return close(i, "section " + name, open.line, "ENDSEC");
+        i = close(i, "section " + name, open.line, "ENDSEC");
+        if (name == "TABLES" && firstUser_) moveBefore(begin, *firstUser_, open.line);
+        return i;
+    }
+
+    // The tables come after sections that name their records: moved before the first of them, where
+    // the reading needs them.
+    void moveBefore(std::size_t begin, std::size_t to, std::uint32_t line) {
+        std::rotate(out_.begin() + static_cast<std::ptrdiff_t>(to), out_.begin() + static_cast<std::ptrdiff_t>(begin), out_.end());
+        if (headerEnd_ && *headerEnd_ > to) *headerEnd_ += out_.size() - begin;
+        repairs_.push_back(at(line) + "moved the TABLES section before the sections that use its records");
     }
 
     // The closing tag when it is there; otherwise it is added.
@@ -383,6 +396,7 @@ private:
     std::vector<RTag> out_;
     std::vector<std::vector<RTag>> stray_;
     std::optional<std::size_t> headerEnd_;
+    std::optional<std::size_t> firstUser_;  // where the first section that uses the tables begins
     std::set<std::string> headerNames_, sections_;
     std::set<std::uint64_t> handles_;
     std::unordered_map<std::uint64_t, std::string> recordNames_;

@@ -95,6 +95,18 @@ TEST(DxfErrors, EachDamagedFileGivesAClearErrorNamingTheLine) {
     EXPECT_EQ(open.modelSpaceEntityCount(), 1u);
 }
 
+// Tables read after blocks or entities would stand beside the standard records made for those: each
+// save added the standard names once more. Refused; the recover open moves the tables back.
+TEST(DxfErrors, TablesAfterTheSectionsThatUseThemAreRefused) {
+    const ReadResult r = readDrawingFromMemory(expand("0 SECTION\n2 ENTITIES\n0 LINE\n5 30\n100 AcDbEntity\n8 ROAD\n100 AcDbLine\n"
+                                                      "10 0\n20 0\n11 1\n21 1\n0 ENDSEC\n0 SECTION\n2 TABLES\n0 TABLE\n2 LTYPE\n"
+                                                      "5 5\n100 AcDbSymbolTable\n70 1\n0 LTYPE\n5 14\n100 AcDbSymbolTableRecord\n"
+                                                      "100 AcDbLinetypeTableRecord\n2 ByBlock\n70 0\n3 \n72 65\n73 0\n40 0.0\n0 ENDTAB\n"
+                                                      "0 ENDSEC\n0 EOF").text);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("the TABLES section comes after the sections that use its records"), std::string::npos) << r.error;
+}
+
 TEST(DxfErrors, FileErrorsNameTheFile) {
     TempFolder dir;
     const ReadResult missing = readDrawing(dir / "missing.dxf");

@@ -115,6 +115,16 @@ std::string damaged(std::string_view from, std::string_view to, std::string_view
     return expand(s, "\n").text + std::string(tail);
 }
 
+// The drawing with its TABLES section moved to the end, after the sections that use its records.
+std::string tablesLast() {
+    std::string s(kDrawing);
+    const std::size_t begin = s.find("0 SECTION\n2 TABLES"), end = s.find("0 ENDSEC\n", begin) + 9;
+    const std::string tables = s.substr(begin, end - begin);
+    s.erase(begin, end - begin);
+    s.insert(s.find("0 EOF"), tables);
+    return expand(s, "\n").text;
+}
+
 std::size_t entityCount(const Database& db, ObjectId block = {}) {
     std::size_t n = 0;
     db.forEachEntity([&](const Entity&) { ++n; }, block);
@@ -154,6 +164,12 @@ TEST(DxfRecover, EachKindOfDamageIsRepairedAndListed) {
          [](const Database& db) { EXPECT_EQ(entityCount(db), 2u); }},
         {"a file cut short", damaged("0 ENDSEC\n0 EOF", ""), "section ENTITIES was cut short: ENDSEC added",
          [](const Database& db) { EXPECT_EQ(entityCount(db), 2u); }},
+        {"tables after the entities", tablesLast(), "moved the TABLES section before the sections that use its records",
+         [](const Database& db) {
+             EXPECT_EQ(db.get<LayerRecord>(db.findRecord(SymbolTable::Layer, L"ROAD"))->color, 1);
+             EXPECT_EQ(entityCount(db, db.findRecord(SymbolTable::BlockRecord, L"MARK")), 1u);
+             EXPECT_EQ(db.records(SymbolTable::Layer).size(), 2u) << "ROAD and the standard 0, each once";
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
