@@ -144,6 +144,10 @@ private:
     // Names the tables lack, by upper-case name: the name as used and the handle of its new record.
     using NewNames = std::map<std::wstring, std::pair<std::wstring, std::uint64_t>>;
     NewNames newApps_, newLayers_, newLinetypes_, newStyles_;
+    // The names a table adds records for; none for the tables without names of their own to add.
+    NewNames* newNamesOf(std::string_view table) {
+        return table == "APPID" ? &newApps_ : table == "LAYER" ? &newLayers_ : table == "LTYPE" ? &newLinetypes_ : table == "STYLE" ? &newStyles_ : nullptr;
+    }
     std::unordered_map<std::uint64_t, std::pair<std::uint64_t, std::uint64_t>> blockEnds_;
     std::unordered_map<std::uint64_t, std::uint64_t> subHandles_;
     std::uint64_t plotStyleNormal_ = 0;

@@ -289,8 +289,7 @@ void Writer::writeTable(const TableSource* t, std::string_view name) {
     if (table)
         for (ObjectId id : db_.records(*table))
             if (const auto* r = db_.get<SymbolRecord>(id); r && !addedByReader(*r)) records.push_back(r);
-    const NewNames* added =
-        name == "APPID" ? &newApps_ : name == "LAYER" ? &newLayers_ : name == "LTYPE" ? &newLinetypes_ : name == "STYLE" ? &newStyles_ : nullptr;
+    const NewNames* added = newNamesOf(name);
     std::size_t count = rawCount + records.size() + (added ? added->size() : 0);
     if (!t && (name == "VPORT" || name == "STYLE" || name == "DIMSTYLE")) ++count;
 

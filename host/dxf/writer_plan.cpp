@@ -58,9 +58,8 @@ void Writer::plan() {
     }
     // Names in use get records in the tables written; an R12 file's missing tables stay missing, and
     // a handle taken for a record never written would move the seed on at every save.
-    const std::pair<const char*, NewNames*> added[] = {
-        {"APPID", &newApps_}, {"LTYPE", &newLinetypes_}, {"LAYER", &newLayers_}, {"STYLE", &newStyles_}};
-    for (const auto& [table, names] : added) {
+    for (const char* table : {"APPID", "LTYPE", "LAYER", "STYLE"}) {
+        NewNames* names = newNamesOf(table);
         if (!presentTables_.contains(table) && !sk_.tables.contains(table)) names->clear();
         for (auto& [key, entry] : *names) entry.second = allocate();
     }
