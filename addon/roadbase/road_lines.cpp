@@ -56,8 +56,8 @@ Path reversedPath(const Path& path) {
 }  // namespace
 
 std::optional<Path> PathOf(const host::Geometry& geometry) {
-    if (const auto* line = std::get_if<host::Line>(&geometry)) return Path{{line->start, 0, 0, 0}, {line->end, 0, 0, 0}};
-    if (const auto* arc = std::get_if<host::Arc>(&geometry)) {
+    if (const auto* line = geometry.getIf<host::Line>()) return Path{{line->start, 0, 0, 0}, {line->end, 0, 0, 0}};
+    if (const auto* arc = geometry.getIf<host::Arc>()) {
         double sweep = host::normalizeAngle(arc->endAngle - arc->startAngle);
         if (sweep == 0) sweep = 2 * kPi;
         const int parts = sweep > kPi ? 2 : 1;
@@ -68,7 +68,7 @@ std::optional<Path> PathOf(const host::Geometry& geometry) {
         for (int i = 0; i <= parts; ++i) path.push_back({span.pointAt(arc->startAngle + step * i), i < parts ? bulge : 0, 0, 0});
         return path;
     }
-    if (const auto* poly = std::get_if<host::Polyline>(&geometry)) {
+    if (const auto* poly = geometry.getIf<host::Polyline>()) {
         if (poly->vertices.size() < 2) return std::nullopt;
         Path path;
         for (const host::PolylineVertex& v : poly->vertices) path.push_back({{v.point.x, v.point.y, poly->elevation}, v.bulge, 0, 0});

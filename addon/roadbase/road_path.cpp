@@ -223,8 +223,8 @@ host::Geometry PolylineOf(const Path& path) {
 }
 
 std::optional<Path> PathOf(const host::Entity& e) {
-    if (const auto* l = std::get_if<host::Line>(&e.geometry)) return Path{{l->start, 0}, {l->end, 0}};
-    if (const auto* pl = std::get_if<host::Polyline>(&e.geometry)) {
+    if (const auto* l = e.geometry.getIf<host::Line>()) return Path{{l->start, 0}, {l->end, 0}};
+    if (const auto* pl = e.geometry.getIf<host::Polyline>()) {
         Path p;
         for (const auto& v : pl->vertices) p.push_back({v.point, v.bulge});
         if (pl->closed && !p.empty()) p.push_back({p.front().point, 0});

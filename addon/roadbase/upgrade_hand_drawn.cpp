@@ -20,7 +20,7 @@ constexpr double kMaxHalfWidthMetres = 60;
 constexpr wchar_t kLinkKey[] = L"DLZX_BX";
 
 bool isRoadLineGeometry(const host::Geometry& g) {
-    return std::holds_alternative<host::Line>(g) || std::holds_alternative<host::Arc>(g) || std::holds_alternative<host::Polyline>(g);
+    return g.is<host::Line>() || g.is<host::Arc>() || g.is<host::Polyline>();
 }
 
 // The layer, colour and linetype an entity shows, ByLayer ones taken from its layer.

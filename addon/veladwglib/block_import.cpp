@@ -19,7 +19,7 @@ bool importBlock(const host::Database& from, std::wstring_view name, host::Datab
     const host::ObjectId target = into.addBlock(name, record->basePoint);
     from.forEachEntity(
         [&](const host::Entity& e) {
-            if (const auto* inner = std::get_if<host::BlockReference>(&e.geometry))
+            if (const auto* inner = e.geometry.getIf<host::BlockReference>())
                 if (!importBlock(from, inner->blockName, into, depth + 1)) return;  // an insert of nothing is left out
             if (into.findRecord(host::SymbolTable::Layer, e.layer).isNull()) {
                 const auto* layer = from.get<host::LayerRecord>(from.findRecord(host::SymbolTable::Layer, e.layer));

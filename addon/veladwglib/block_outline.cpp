@@ -37,53 +37,51 @@ void outline(const host::Database& db, host::ObjectId block, const Placement& pl
     if (depth > kMaxDepth) return;
     db.forEachEntity(
         [&](const host::Entity& e) {
-            std::visit(
-                [&](const auto& g) {
-                    using G = std::decay_t<decltype(g)>;
-                    if constexpr (std::is_same_v<G, host::Line>) {
-                        out.push_back({place.apply(g.start), place.apply(g.end)});
-                    } else if constexpr (std::is_same_v<G, host::Arc>) {
-                        double sweep = g.endAngle - g.startAngle;
-                        if (sweep <= 0) sweep += 2 * host::kPi;
-                        out.emplace_back();
-                        arc(out.back(), g.center, g.radius, g.startAngle, sweep, place);
-                    } else if constexpr (std::is_same_v<G, host::Circle>) {
-                        out.emplace_back();
-                        arc(out.back(), g.center, g.radius, 0, 2 * host::kPi, place);
-                    } else if constexpr (std::is_same_v<G, host::Polyline>) {
-                        Path path;
-                        const std::size_t n = g.vertices.size();
-                        for (std::size_t i = 0; i < n; ++i) {
-                            const host::PolylineVertex& v = g.vertices[i];
-                            const bool last = i + 1 == n;
-                            if (last && !g.closed) {
-                                path.push_back(place.apply(v.point));
-                                break;
-                            }
-                            const host::Point3d& next = g.vertices[last ? 0 : i + 1].point;
-                            const auto span = host::bulgeArc(v.point, next, v.bulge);
-                            if (!span) {
-                                path.push_back(place.apply(v.point));
-                                if (last) path.push_back(place.apply(next));
-                                continue;
-                            }
-                            double sweep = span->endAngle - span->startAngle;
-                            if (sweep <= 0) sweep += 2 * host::kPi;
-                            Path piece;
-                            arc(piece, span->center, span->radius, span->startAngle, sweep, {});
-                            // The span runs counter-clockwise; the segment may run the other way.
-                            const auto far = [](const host::Point3d& a, const host::Point3d& b) { return std::hypot(a.x - b.x, a.y - b.y); };
-                            if (far(piece.front(), v.point) > far(piece.back(), v.point)) std::reverse(piece.begin(), piece.end());
-                            for (const host::Point3d& q : piece) path.push_back(place.apply(q));
+            e.geometry.visit([&](const auto& g) {
+                using G = std::decay_t<decltype(g)>;
+                if constexpr (std::is_same_v<G, host::Line>) {
+                    out.push_back({place.apply(g.start), place.apply(g.end)});
+                } else if constexpr (std::is_same_v<G, host::Arc>) {
+                    double sweep = g.endAngle - g.startAngle;
+                    if (sweep <= 0) sweep += 2 * host::kPi;
+                    out.emplace_back();
+                    arc(out.back(), g.center, g.radius, g.startAngle, sweep, place);
+                } else if constexpr (std::is_same_v<G, host::Circle>) {
+                    out.emplace_back();
+                    arc(out.back(), g.center, g.radius, 0, 2 * host::kPi, place);
+                } else if constexpr (std::is_same_v<G, host::Polyline>) {
+                    Path path;
+                    const std::size_t n = g.vertices.size();
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const host::PolylineVertex& v = g.vertices[i];
+                        const bool last = i + 1 == n;
+                        if (last && !g.closed) {
+                            path.push_back(place.apply(v.point));
+                            break;
                         }
-                        out.push_back(std::move(path));
-                    } else if constexpr (std::is_same_v<G, host::BlockReference>) {
-                        const host::ObjectId inner = db.findRecord(host::SymbolTable::BlockRecord, g.blockName);
-                        if (!inner.isNull() && inner != block)
-                            outline(db, inner, place.then({g.position, g.scale.x, g.scale.y, g.rotation}), depth + 1, out);
+                        const host::Point3d& next = g.vertices[last ? 0 : i + 1].point;
+                        const auto span = host::bulgeArc(v.point, next, v.bulge);
+                        if (!span) {
+                            path.push_back(place.apply(v.point));
+                            if (last) path.push_back(place.apply(next));
+                            continue;
+                        }
+                        double sweep = span->endAngle - span->startAngle;
+                        if (sweep <= 0) sweep += 2 * host::kPi;
+                        Path piece;
+                        arc(piece, span->center, span->radius, span->startAngle, sweep, {});
+                        // The span runs counter-clockwise; the segment may run the other way.
+                        const auto far = [](const host::Point3d& a, const host::Point3d& b) { return std::hypot(a.x - b.x, a.y - b.y); };
+                        if (far(piece.front(), v.point) > far(piece.back(), v.point)) std::reverse(piece.begin(), piece.end());
+                        for (const host::Point3d& q : piece) path.push_back(place.apply(q));
                     }
-                },
-                e.geometry);
+                    out.push_back(std::move(path));
+                } else if constexpr (std::is_same_v<G, host::BlockReference>) {
+                    const host::ObjectId inner = db.findRecord(host::SymbolTable::BlockRecord, g.blockName);
+                    if (!inner.isNull() && inner != block)
+                        outline(db, inner, place.then({g.position, g.scale.x, g.scale.y, g.rotation}), depth + 1, out);
+                }
+            });
         },
         block);
 }

@@ -14,6 +14,7 @@ void AddBenchDrawing(Database& db, int entities) {
     const wchar_t* layers[] = {L"道路中线", L"ROAD", L"红线", L"0"};
     for (const wchar_t* l : layers) db.addLayer(l, 3);
     db.registerApplication(L"QD_DLLX");
+    const SharedName application(L"QD_DLLX");
     for (int i = 0; i < entities; ++i) {
         const Point3d a{coord(rng), coord(rng), 0};
         Entity e;
@@ -36,7 +37,7 @@ void AddBenchDrawing(Database& db, int entities) {
         }
         e.layer = layers[i % 4];
         if (i % 10 == 0)
-            e.xdata.push_back({L"QD_DLLX", {{1000, std::wstring(L"主干路")}, {1070, std::int16_t{2}}, {1040, 7.5}, {1071, std::int32_t{i}}}});
+            e.xdata.push_back({application, {{1000, std::wstring(L"主干路")}, {1070, std::int16_t{2}}, {1040, 7.5}, {1071, std::int32_t{i}}}});
         db.addEntity(std::move(e));
     }
     const ObjectId records = db.ensureDictionary(db.namedObjectsDictionary(), L"KESTA_ROADDESIGN_2008");

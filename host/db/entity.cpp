@@ -54,41 +54,42 @@ std::wstring toUpper(std::wstring_view text) {
 }
 
 const SharedName& Entity::defaultLayer() {
-    static const std::wstring text = L"0";
-    static const SharedName name = SharedName::forever(text);
+    static const SharedName name = SharedName::forever(L"0");
     return name;
 }
 
 const SharedName& Entity::defaultLinetype() {
-    static const std::wstring text = L"ByLayer";
-    static const SharedName name = SharedName::forever(text);
+    static const SharedName name = SharedName::forever(L"ByLayer");
+    return name;
+}
+
+const SharedName& Text::defaultStyle() {
+    static const SharedName name = SharedName::forever(L"Standard");
     return name;
 }
 
 std::wstring Entity::className() const {
-    return std::visit(Overloaded{
-                          [](const Line&) -> std::wstring { return L"AcDbLine"; },
-                          [](const Arc&) -> std::wstring { return L"AcDbArc"; },
-                          [](const Circle&) -> std::wstring { return L"AcDbCircle"; },
-                          [](const Polyline& p) -> std::wstring { return p.legacy2d ? L"AcDb2dPolyline" : L"AcDbPolyline"; },
-                          [](const Text&) -> std::wstring { return L"AcDbText"; },
-                          [](const BlockReference&) -> std::wstring { return L"AcDbBlockReference"; },
-                          [](const OtherEntity& o) -> std::wstring { return L"AcDb" + o.dxfType; },
-                      },
-                      geometry);
+    return geometry.visit(Overloaded{
+        [](const Line&) -> std::wstring { return L"AcDbLine"; },
+        [](const Arc&) -> std::wstring { return L"AcDbArc"; },
+        [](const Circle&) -> std::wstring { return L"AcDbCircle"; },
+        [](const Polyline& p) -> std::wstring { return p.legacy2d ? L"AcDb2dPolyline" : L"AcDbPolyline"; },
+        [](const Text&) -> std::wstring { return L"AcDbText"; },
+        [](const BlockReference&) -> std::wstring { return L"AcDbBlockReference"; },
+        [](const OtherEntity& o) -> std::wstring { return L"AcDb" + o.dxfType; },
+    });
 }
 
 std::wstring Entity::dxfType() const {
-    return std::visit(Overloaded{
-                          [](const Line&) -> std::wstring { return L"LINE"; },
-                          [](const Arc&) -> std::wstring { return L"ARC"; },
-                          [](const Circle&) -> std::wstring { return L"CIRCLE"; },
-                          [](const Polyline& p) -> std::wstring { return p.legacy2d ? L"POLYLINE" : L"LWPOLYLINE"; },
-                          [](const Text&) -> std::wstring { return L"TEXT"; },
-                          [](const BlockReference&) -> std::wstring { return L"INSERT"; },
-                          [](const OtherEntity& o) -> std::wstring { return o.dxfType; },
-                      },
-                      geometry);
+    return geometry.visit(Overloaded{
+        [](const Line&) -> std::wstring { return L"LINE"; },
+        [](const Arc&) -> std::wstring { return L"ARC"; },
+        [](const Circle&) -> std::wstring { return L"CIRCLE"; },
+        [](const Polyline& p) -> std::wstring { return p.legacy2d ? L"POLYLINE" : L"LWPOLYLINE"; },
+        [](const Text&) -> std::wstring { return L"TEXT"; },
+        [](const BlockReference&) -> std::wstring { return L"INSERT"; },
+        [](const OtherEntity& o) -> std::wstring { return o.dxfType; },
+    });
 }
 
 const ValueChain* Entity::xdataOf(std::wstring_view application) const {
@@ -103,84 +104,81 @@ void Entity::setXData(std::wstring_view application, ValueChain values) {
             e.values = std::move(values);
             return;
         }
-    xdata.push_back({std::wstring(application), std::move(values)});
+    xdata.push_back({SharedName(application), std::move(values)});
 }
 
 bool Entity::removeXData(std::wstring_view application) {
-    return std::erase_if(xdata, [&](const XDataEntry& e) { return equalsNoCase(e.application, application); }) > 0;
+    return xdata.eraseIf([&](const XDataEntry& e) { return equalsNoCase(e.application, application); }) > 0;
 }
 
 Box2d Entity::bounds() const {
-    return std::visit(Overloaded{
-                          [](const Line& l) { return Box2d::of(l.start, l.end); },
-                          [](const Arc& a) { return spanOf(a).bounds(); },
-                          [](const Circle& c) {
-                              return Box2d::of({c.center.x - c.radius, c.center.y - c.radius, 0},
-                                               {c.center.x + c.radius, c.center.y + c.radius, 0});
-                          },
-                          [](const Polyline& p) {
-                              Box2d box;
-                              for (const PolylineVertex& v : p.vertices) box.include(v.point);
-                              forEachSegment(p, [&](const Point3d& a, const Point3d& b, double bulge) {
-                                  if (bulge != 0) box.include(bulgeBounds(a, b, bulge));
-                              });
-                              return box;
-                          },
-                          [](const Text& t) { return textBounds(t); },
-                          [](const BlockReference& r) { return Box2d::of(r.position, r.position); },
-                          [](const OtherEntity&) { return Box2d{}; },
-                      },
-                      geometry);
+    return geometry.visit(Overloaded{
+        [](const Line& l) { return Box2d::of(l.start, l.end); },
+        [](const Arc& a) { return spanOf(a).bounds(); },
+        [](const Circle& c) {
+            return Box2d::of({c.center.x - c.radius, c.center.y - c.radius, 0},
+                             {c.center.x + c.radius, c.center.y + c.radius, 0});
+        },
+        [](const Polyline& p) {
+            Box2d box;
+            for (const PolylineVertex& v : p.vertices) box.include(v.point);
+            forEachSegment(p, [&](const Point3d& a, const Point3d& b, double bulge) {
+                if (bulge != 0) box.include(bulgeBounds(a, b, bulge));
+            });
+            return box;
+        },
+        [](const Text& t) { return textBounds(t); },
+        [](const BlockReference& r) { return Box2d::of(r.position, r.position); },
+        [](const OtherEntity&) { return Box2d{}; },
+    });
 }
 
 std::optional<Point3d> Entity::closestPointTo(const Point3d& p) const {
-    return std::visit(Overloaded{
-                          [&](const Line& l) -> std::optional<Point3d> { return closestPointOnSegment(l.start, l.end, p); },
-                          [&](const Arc& a) -> std::optional<Point3d> { return closestPointOnArc(spanOf(a), p); },
-                          [&](const Circle& c) -> std::optional<Point3d> { return closestPointOnCircle(c.center, c.radius, p); },
-                          [&](const Polyline& pl) -> std::optional<Point3d> {
-                              if (pl.vertices.empty()) return std::nullopt;
-                              std::optional<Point3d> best;
-                              double bestDistance = std::numeric_limits<double>::infinity();
-                              auto consider = [&](const Point3d& q) {
-                                  const double d = distance2d(q, p);
-                                  if (d < bestDistance) bestDistance = d, best = q;
-                              };
-                              if (pl.segmentCount() == 0) consider(pl.vertices.front().point);
-                              forEachSegment(pl, [&](const Point3d& a, const Point3d& b, double bulge) {
-                                  if (auto arc = bulgeArc(a, b, bulge)) consider(closestPointOnArc(*arc, p));
-                                  else consider(closestPointOnSegment(a, b, p));
-                              });
-                              return best;
-                          },
-                          [](const Text& t) -> std::optional<Point3d> { return t.position; },
-                          [](const BlockReference& r) -> std::optional<Point3d> { return r.position; },
-                          [](const OtherEntity&) -> std::optional<Point3d> { return std::nullopt; },
-                      },
-                      geometry);
+    return geometry.visit(Overloaded{
+        [&](const Line& l) -> std::optional<Point3d> { return closestPointOnSegment(l.start, l.end, p); },
+        [&](const Arc& a) -> std::optional<Point3d> { return closestPointOnArc(spanOf(a), p); },
+        [&](const Circle& c) -> std::optional<Point3d> { return closestPointOnCircle(c.center, c.radius, p); },
+        [&](const Polyline& pl) -> std::optional<Point3d> {
+            if (pl.vertices.empty()) return std::nullopt;
+            std::optional<Point3d> best;
+            double bestDistance = std::numeric_limits<double>::infinity();
+            auto consider = [&](const Point3d& q) {
+                const double d = distance2d(q, p);
+                if (d < bestDistance) bestDistance = d, best = q;
+            };
+            if (pl.segmentCount() == 0) consider(pl.vertices.front().point);
+            forEachSegment(pl, [&](const Point3d& a, const Point3d& b, double bulge) {
+                if (auto arc = bulgeArc(a, b, bulge)) consider(closestPointOnArc(*arc, p));
+                else consider(closestPointOnSegment(a, b, p));
+            });
+            return best;
+        },
+        [](const Text& t) -> std::optional<Point3d> { return t.position; },
+        [](const BlockReference& r) -> std::optional<Point3d> { return r.position; },
+        [](const OtherEntity&) -> std::optional<Point3d> { return std::nullopt; },
+    });
 }
 
 bool Entity::crossesWindow(const Box2d& window) const {
-    return std::visit(Overloaded{
-                          [&](const Line& l) { return segmentCrossesBox(l.start, l.end, window); },
-                          [&](const Arc& a) { return arcCrossesBox(spanOf(a), window); },
-                          [&](const Circle& c) { return circleCrossesBox(c.center, c.radius, window); },
-                          [&](const Polyline& pl) {
-                              if (pl.segmentCount() == 0)
-                                  return !pl.vertices.empty() && window.contains(pl.vertices.front().point);
-                              bool crosses = false;
-                              forEachSegment(pl, [&](const Point3d& a, const Point3d& b, double bulge) {
-                                  if (crosses) return;
-                                  if (auto arc = bulgeArc(a, b, bulge)) crosses = arcCrossesBox(*arc, window);
-                                  else crosses = segmentCrossesBox(a, b, window);
-                              });
-                              return crosses;
-                          },
-                          [&](const Text& t) { return textBounds(t).intersects(window); },
-                          [&](const BlockReference& r) { return window.contains(r.position); },
-                          [](const OtherEntity&) { return false; },
-                      },
-                      geometry);
+    return geometry.visit(Overloaded{
+        [&](const Line& l) { return segmentCrossesBox(l.start, l.end, window); },
+        [&](const Arc& a) { return arcCrossesBox(spanOf(a), window); },
+        [&](const Circle& c) { return circleCrossesBox(c.center, c.radius, window); },
+        [&](const Polyline& pl) {
+            if (pl.segmentCount() == 0)
+                return !pl.vertices.empty() && window.contains(pl.vertices.front().point);
+            bool crosses = false;
+            forEachSegment(pl, [&](const Point3d& a, const Point3d& b, double bulge) {
+                if (crosses) return;
+                if (auto arc = bulgeArc(a, b, bulge)) crosses = arcCrossesBox(*arc, window);
+                else crosses = segmentCrossesBox(a, b, window);
+            });
+            return crosses;
+        },
+        [&](const Text& t) { return textBounds(t).intersects(window); },
+        [&](const BlockReference& r) { return window.contains(r.position); },
+        [](const OtherEntity&) { return false; },
+    });
 }
 
 ObjectId Dictionary::find(std::wstring_view name) const {

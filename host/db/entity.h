@@ -2,7 +2,10 @@
 // Drawing objects: the common object header, entities with their geometry and extended data,
 // dictionaries and xrecords.
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -26,7 +29,7 @@ struct Passthrough {
     virtual void beforeChange(const DbObject& object) const { (void)object; }
 };
 
-enum class ObjectType { Entity, Dictionary, Xrecord, Layer, Linetype, RegApp, BlockRecord };
+enum class ObjectType : std::uint8_t { Entity, Dictionary, Xrecord, Layer, Linetype, RegApp, BlockRecord };
 
 class DbObject {
 public:
@@ -45,9 +48,10 @@ public:
 
 private:
     friend class Database;
-    ObjectType type_;
     ObjectId id_;
     ObjectId owner_;
+    // Last, so that a derived object's small members fill the padding after them.
+    ObjectType type_;
     bool erased_ = false;
 };
 
@@ -92,9 +96,11 @@ struct Text {
     double rotation = 0;  // radians
     double widthFactor = 1;
     std::wstring value;
-    std::wstring style = L"Standard";
+    SharedName style = defaultStyle();
     int horizontalAlignment = 0;
     int verticalAlignment = 0;
+
+    static const SharedName& defaultStyle();  // "Standard"
 };
 
 struct BlockReference {
@@ -109,12 +115,142 @@ struct OtherEntity {
     std::wstring dxfType;
 };
 
-using Geometry = std::variant<Line, Arc, Circle, Polyline, Text, BlockReference, OtherEntity>;
+// A value kept on the heap and copied with its holder. Texts and block references are held so in an
+// entity's geometry, which keeps every entity as small as a line's.
+template <class T>
+class Boxed {
+public:
+    Boxed() : value_(std::make_unique<T>()) {}
+    Boxed(const T& value) : value_(std::make_unique<T>(value)) {}
+    Boxed(T&& value) : value_(std::make_unique<T>(std::move(value))) {}
+    Boxed(const Boxed& other) : value_(other.value_ ? std::make_unique<T>(*other.value_) : nullptr) {}
+    Boxed(Boxed&&) noexcept = default;  // the moved-from box is only assigned to or destroyed
+    Boxed& operator=(const Boxed& other) {
+        if (this != &other) *this = Boxed(other);
+        return *this;
+    }
+    Boxed& operator=(Boxed&&) noexcept = default;
+
+    T& operator*() { return *value_; }
+    const T& operator*() const { return *value_; }
+    T* operator->() { return value_.get(); }
+    const T* operator->() const { return value_.get(); }
+
+private:
+    std::unique_ptr<T> value_;
+};
+
+// The shape of an entity. Ask for a kind by its own type (`is<Text>()`, `getIf<Text>()`, `visit`):
+// how a kind is stored is the geometry's business.
+class Geometry : public std::variant<Line, Arc, Circle, Polyline, Boxed<Text>, Boxed<BlockReference>, OtherEntity> {
+public:
+    using variant::variant;
+    using variant::operator=;
+
+private:
+    template <class T>
+    using Stored = std::conditional_t<std::is_same_v<T, Text> || std::is_same_v<T, BlockReference>, Boxed<T>, T>;
+    template <class T>
+    static T& unboxed(T& value) {
+        return value;
+    }
+    template <class T>
+    static T& unboxed(Boxed<T>& value) {
+        return *value;
+    }
+    template <class T>
+    static const T& unboxed(const Boxed<T>& value) {
+        return *value;
+    }
+
+public:
+    template <class T>
+    bool is() const {
+        return std::holds_alternative<Stored<T>>(*this);
+    }
+    template <class T>
+    const T* getIf() const {
+        const auto* stored = std::get_if<Stored<T>>(this);
+        return stored ? &unboxed(*stored) : nullptr;
+    }
+    template <class T>
+    T* getIf() {
+        auto* stored = std::get_if<Stored<T>>(this);
+        return stored ? &unboxed(*stored) : nullptr;
+    }
+    template <class T>
+    const T& get() const {
+        return unboxed(std::get<Stored<T>>(*this));
+    }
+    template <class T>
+    T& get() {
+        return unboxed(std::get<Stored<T>>(*this));
+    }
+    // Makes the geometry a new T and returns it.
+    template <class T>
+    T& emplace() {
+        return unboxed(variant::template emplace<Stored<T>>());
+    }
+    // Calls f with the geometry as its own kind (a Text, never its box).
+    template <class F>
+    decltype(auto) visit(F&& f) const {
+        return std::visit([&](const auto& stored) -> decltype(auto) { return f(unboxed(stored)); },
+                          static_cast<const variant&>(*this));
+    }
+    template <class F>
+    decltype(auto) visit(F&& f) {
+        return std::visit([&](auto& stored) -> decltype(auto) { return f(unboxed(stored)); }, static_cast<variant&>(*this));
+    }
+};
 
 // Extended data of one registered application: the values after its 1001 name, in order.
 struct XDataEntry {
-    std::wstring application;
+    SharedName application;
     ValueChain values;
+};
+
+// The extended data of an entity, by application. Most entities carry none: the list takes one
+// pointer until they do.
+class XDataList {
+public:
+    XDataList() = default;
+    XDataList(std::initializer_list<XDataEntry> entries)
+        : entries_(entries.size() ? std::make_unique<std::vector<XDataEntry>>(entries) : nullptr) {}
+    XDataList(const XDataList& other)
+        : entries_(other.empty() ? nullptr : std::make_unique<std::vector<XDataEntry>>(*other.entries_)) {}
+    XDataList(XDataList&&) noexcept = default;
+    XDataList& operator=(const XDataList& other) {
+        if (this != &other) *this = XDataList(other);
+        return *this;
+    }
+    XDataList& operator=(XDataList&& other) noexcept = default;
+
+    std::size_t size() const { return entries_ ? entries_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const XDataEntry* begin() const { return entries_ ? entries_->data() : nullptr; }
+    const XDataEntry* end() const { return begin() + size(); }
+    XDataEntry* begin() { return entries_ ? entries_->data() : nullptr; }
+    XDataEntry* end() { return begin() + size(); }
+    const XDataEntry& operator[](std::size_t i) const { return (*entries_)[i]; }
+    XDataEntry& operator[](std::size_t i) { return (*entries_)[i]; }
+
+    void push_back(XDataEntry entry) { entries().push_back(std::move(entry)); }
+    // Removes the entries pred holds for; how many.
+    template <class Pred>
+    std::size_t eraseIf(Pred pred) {
+        if (!entries_) return 0;
+        const std::size_t removed = std::erase_if(*entries_, pred);
+        if (entries_->empty()) entries_.reset();
+        return removed;
+    }
+    void clear() { entries_.reset(); }
+
+private:
+    std::vector<XDataEntry>& entries() {
+        if (!entries_) entries_ = std::make_unique<std::vector<XDataEntry>>();
+        return *entries_;
+    }
+    std::unique_ptr<std::vector<XDataEntry>> entries_;
 };
 
 // Case-insensitive comparison for the names the host treats so: applications, layers, keys.
@@ -126,11 +262,11 @@ public:
     Entity() : DbObject(ObjectType::Entity) {}
     explicit Entity(Geometry g) : DbObject(ObjectType::Entity), geometry(std::move(g)) {}
 
-    Geometry geometry;
-    SharedName layer = defaultLayer();
     std::int16_t color = 256;  // colour index; 256 by layer, 0 by block
+    SharedName layer = defaultLayer();
     SharedName linetype = defaultLinetype();
-    std::vector<XDataEntry> xdata;
+    XDataList xdata;
+    Geometry geometry;
 
     static const SharedName& defaultLayer();     // "0"
     static const SharedName& defaultLinetype();  // "ByLayer"

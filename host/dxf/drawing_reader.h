@@ -122,7 +122,7 @@ private:
         note(src_->used.linetypes, e.linetype.str(), lastLinetype_);
         for (const XDataEntry& x : e.xdata)
             if (x.application != lastApplication_) src_->used.applications.insert(lastApplication_ = x.application);
-        if (const auto* t = std::get_if<Text>(&e.geometry); t && t->style != lastStyle_) src_->used.styles.insert(lastStyle_ = t->style);
+        if (const auto* t = e.geometry.getIf<Text>(); t && t->style != lastStyle_) src_->used.styles.insert(lastStyle_ = t->style);
     }
     // The pages of the file behind the reader go back to the kernel as it moves on.
     void releaseBehind() {
@@ -251,7 +251,7 @@ private:
     void readField(G& g, const Field<G>& f, const Tag& t);
     void readLwPolyline(Polyline& p, std::string_view type);
     bool readPolyline2d(Polyline& p);
-    void readXData(std::size_t& i, std::vector<XDataEntry>& out);
+    void readXData(std::size_t& i, XDataList& out);
     std::optional<TypedValue> readValue(const std::vector<Tag>& tags, std::size_t& i, bool xdata);
     void readDictionary(const Tag& first);
     bool readXrecord(const Tag& first);
@@ -305,6 +305,7 @@ void Reader::readField(G& g, const Field<G>& f, const Tag& t) {
     case FieldKind::Int: g.*f.integer = parseInt16(t); break;
     case FieldKind::Int16: g.*f.int16 = parseInt16(t); break;
     case FieldKind::String: g.*f.text = decode(t); break;
+    case FieldKind::Name: g.*f.name = decodeName(t); break;
     case FieldKind::RealList: (g.*f.list).push_back(parseReal(t)); break;
     case FieldKind::Kept:
     case FieldKind::Count:

@@ -170,7 +170,7 @@ private:
 }  // namespace
 
 std::vector<HatchLoop> hatchBoundary(const Database& db, const Entity& e, double maxAngle) {
-    const auto* other = std::get_if<OtherEntity>(&e.geometry);
+    const auto* other = e.geometry.getIf<OtherEntity>();
     if (!other || other->dxfType != L"HATCH") return {};
     const detail::DrawingSource* file = detail::sourceOf(db);
     if (!file || file->binary) return {};

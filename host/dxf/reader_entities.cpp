@@ -258,12 +258,12 @@ std::optional<TypedValue> Reader::readValue(const std::vector<Tag>& tags, std::s
     }
 }
 
-void Reader::readXData(std::size_t& i, std::vector<XDataEntry>& out) {
+void Reader::readXData(std::size_t& i, XDataList& out) {
     while (i < tags_.size()) {
         const Tag& t = tags_[i];
         if (t.code != 1001) throw ParseError(t.line, "group code " + std::to_string(t.code) + " after the extended data");
         XDataEntry x;
-        x.application = decode(t);
+        x.application = decodeName(t);
         if (x.application.empty()) throw ParseError(t.line + 1, "extended data without an application name");
         ++i;
         while (i < tags_.size() && tags_[i].code != 1001) {

@@ -36,7 +36,7 @@ constexpr Field<Text> kText[] = {
     {.code = 1, .section = 1, .kind = K::String, .text = &Text::value},
     {.code = 50, .section = 1, .kind = K::Angle, .real = &Text::rotation, .optional = true},
     {.code = 41, .section = 1, .kind = K::Real, .real = &Text::widthFactor, .optional = true, .fallback = 1},
-    {.code = 7, .section = 1, .kind = K::String, .text = &Text::style, .optional = true, .fallbackText = L"Standard"},
+    {.code = 7, .section = 1, .kind = K::Name, .name = &Text::style, .optional = true, .fallbackText = L"Standard"},
     {.code = 72, .section = 1, .kind = K::Int, .integer = &Text::horizontalAlignment, .optional = true},
     {.code = 11, .section = 1, .kind = K::Point, .point = &Text::alignmentPoint, .optional = true},
     {.code = 73, .section = 2, .kind = K::Int, .integer = &Text::verticalAlignment, .optional = true},
@@ -143,6 +143,7 @@ void addFields(Hasher& h, const G& g, std::span<const Field<G>> fields) {
         case K::Int: h.add(g.*f.integer); break;
         case K::Int16: h.add(static_cast<int>(g.*f.int16)); break;
         case K::String: h.add(std::wstring_view(g.*f.text)); break;
+        case K::Name: h.add(std::wstring_view(g.*f.name)); break;
         case K::RealList:
             h.add(static_cast<std::uint64_t>((g.*f.list).size()));
             for (double d : g.*f.list) h.add(d);
@@ -182,7 +183,7 @@ std::span<const std::string_view> markersOf(const Geometry& g) {
     case 0: return kLineMarkers;
     case 1: return kArcMarkers;
     case 2: return kCircleMarkers;
-    case 3: return std::get<Polyline>(g).legacy2d ? std::span<const std::string_view>(kPolylineMarkers)
+    case 3: return g.get<Polyline>().legacy2d ? std::span<const std::string_view>(kPolylineMarkers)
                                                   : std::span<const std::string_view>(kLwPolylineMarkers);
     case 4: return kTextMarkers;
     case 5: return kInsertMarkers;
@@ -231,19 +232,17 @@ Role lightPolylineRole(std::string_view marker, int code) {
 }  // namespace
 
 Classify classifierOf(const Geometry& g) {
-    return std::visit(
-        Overloaded{
-            [](const Line&) { return fieldClassifier(lineFields()); },
-            [](const Arc&) { return fieldClassifier(arcFields()); },
-            [](const Circle&) { return fieldClassifier(circleFields()); },
-            [](const Text&) { return fieldClassifier(textFields()); },
-            [](const BlockReference&) { return fieldClassifier(insertFields()); },
-            [](const OtherEntity&) -> Classify {
-                return [](std::string_view marker, int code) { return entityHeaderCode(marker, code) ? Role::Modelled : Role::Extra; };
-            },
-            [](const Polyline& p) -> Classify { return p.legacy2d ? legacyPolylineRole : lightPolylineRole; },
+    return g.visit(Overloaded{
+        [](const Line&) { return fieldClassifier(lineFields()); },
+        [](const Arc&) { return fieldClassifier(arcFields()); },
+        [](const Circle&) { return fieldClassifier(circleFields()); },
+        [](const Text&) { return fieldClassifier(textFields()); },
+        [](const BlockReference&) { return fieldClassifier(insertFields()); },
+        [](const OtherEntity&) -> Classify {
+            return [](std::string_view marker, int code) { return entityHeaderCode(marker, code) ? Role::Modelled : Role::Extra; };
         },
-        g);
+        [](const Polyline& p) -> Classify { return p.legacy2d ? legacyPolylineRole : lightPolylineRole; },
+    });
 }
 
 Classify dictionaryClassifier() {
@@ -259,29 +258,27 @@ Classify xrecordClassifier() {
 std::uint64_t fingerprint(const Entity& e) {
     Hasher h;
     h.add(static_cast<int>(e.geometry.index()));
-    std::visit(
-        [&h](const auto& g) {
-            using G = std::decay_t<decltype(g)>;
-            if constexpr (std::is_same_v<G, Line>) addFields<Line>(h, g, kLine);
-            else if constexpr (std::is_same_v<G, Arc>) addFields<Arc>(h, g, kArc);
-            else if constexpr (std::is_same_v<G, Circle>) addFields<Circle>(h, g, kCircle);
-            else if constexpr (std::is_same_v<G, Text>) addFields<Text>(h, g, kText);
-            else if constexpr (std::is_same_v<G, BlockReference>) addFields<BlockReference>(h, g, kInsert);
-            else if constexpr (std::is_same_v<G, OtherEntity>) h.add(std::wstring_view(g.dxfType));
-            else {
-                h.add(static_cast<int>(g.closed) | static_cast<int>(g.legacy2d) << 1);
-                h.add(g.elevation);
-                h.add(g.constantWidth);
-                h.add(static_cast<std::uint64_t>(g.vertices.size()));
-                for (const PolylineVertex& v : g.vertices) {
-                    h.add(v.point);
-                    h.add(v.bulge);
-                    h.add(v.startWidth);
-                    h.add(v.endWidth);
-                }
+    e.geometry.visit([&h](const auto& g) {
+        using G = std::decay_t<decltype(g)>;
+        if constexpr (std::is_same_v<G, Line>) addFields<Line>(h, g, kLine);
+        else if constexpr (std::is_same_v<G, Arc>) addFields<Arc>(h, g, kArc);
+        else if constexpr (std::is_same_v<G, Circle>) addFields<Circle>(h, g, kCircle);
+        else if constexpr (std::is_same_v<G, Text>) addFields<Text>(h, g, kText);
+        else if constexpr (std::is_same_v<G, BlockReference>) addFields<BlockReference>(h, g, kInsert);
+        else if constexpr (std::is_same_v<G, OtherEntity>) h.add(std::wstring_view(g.dxfType));
+        else {
+            h.add(static_cast<int>(g.closed) | static_cast<int>(g.legacy2d) << 1);
+            h.add(g.elevation);
+            h.add(g.constantWidth);
+            h.add(static_cast<std::uint64_t>(g.vertices.size()));
+            for (const PolylineVertex& v : g.vertices) {
+                h.add(v.point);
+                h.add(v.bulge);
+                h.add(v.startWidth);
+                h.add(v.endWidth);
             }
-        },
-        e.geometry);
+        }
+    });
     h.add(std::wstring_view(e.layer));
     h.add(static_cast<int>(e.color));
     h.add(std::wstring_view(e.linetype));

@@ -21,6 +21,7 @@ enum class FieldKind {
     Int,
     Int16,
     String,
+    Name,       // a string that many objects share (a text's style)
     RealList,   // a repeated code, each a value of a list (a linetype's dashes), each starting a group
     // Codes the writer writes and the drawing does not hold:
     Kept,       // written as the file had it (flag bits the drawing does not model), else `fallbackText`
@@ -41,6 +42,7 @@ struct Field {
     double G::*real = nullptr;   // Real, Angle
     int G::*integer = nullptr;   // Int
     std::wstring G::*text = nullptr;  // String
+    SharedName G::*name = nullptr;    // Name
     std::int16_t G::*int16 = nullptr;      // Int16
     std::vector<double> G::*list = nullptr;  // RealList
     bool optional = false;       // left out when it holds `fallback` / `fallbackText`

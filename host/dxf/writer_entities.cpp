@@ -135,7 +135,7 @@ void Writer::writeEntities(const SectionSource* s) {
 }
 
 void Writer::writeEntity(const Entity& e) {
-    if (const auto* other = std::get_if<OtherEntity>(&e.geometry); other && endsContainer(narrow(other->dxfType)))
+    if (const auto* other = e.geometry.getIf<OtherEntity>(); other && endsContainer(narrow(other->dxfType)))
         throw WriteError("entity " + handleText(e.id().handle()) + ": \"" + narrow(other->dxfType) +
                          "\" is no entity type; written, it would end the block or section that holds it");
     const ObjectSource* os = sourceOf(e, src_);
@@ -145,7 +145,7 @@ void Writer::writeEntity(const Entity& e) {
         return;
     }
     const ObjectSource* copyOf = nullptr;
-    if (!os && std::holds_alternative<OtherEntity>(e.geometry)) {
+    if (!os && e.geometry.is<OtherEntity>()) {
         // An entity the drawing does not model can only be written from the tags it was read with.
         const auto* any = dynamic_cast<const ObjectSource*>(e.passthrough.get());
         if (!any || any->file != src_) return;
@@ -157,57 +157,56 @@ void Writer::writeEntity(const Entity& e) {
 }
 
 void Writer::writeGeometry(const Entity& e, int section, Extras* x) {
-    std::visit(Overloaded{
-                   [&](const Line& g) { writeFields<Line>(g, lineFields(), section); },
-                   [&](const Arc& g) { writeFields<Arc>(g, arcFields(), section); },
-                   [&](const Circle& g) { writeFields<Circle>(g, circleFields(), section); },
-                   [&](const Text& g) { writeFields<Text>(g, textFields(), section); },
-                   [&](const BlockReference& g) { writeFields<BlockReference>(g, insertFields(), section); },
-                   [](const OtherEntity&) {},
-                   [&](const Polyline& p) {
-                       if (section != 1 && section != -1) return;
-                       auto originalFlags = [&]() -> int {
-                           if (x)
-                               if (auto v = x->original(70)) {
-                                   Tag t;
-                                   t.code = 70;
-                                   t.value = *v;
-                                   try {
-                                       return parseInt16(t) & ~1;
-                                   } catch (const ParseError&) {
-                                   }
-                               }
-                           return 0;
-                       };
-                       const int flags = originalFlags() | (p.closed ? 1 : 0);
-                       if (p.legacy2d || r12_) {
-                           out_.integer(66, 1);
-                           out_.point(10, {0, 0, p.elevation});
-                           out_.integer(70, flags);
-                           return;
-                       }
-                       out_.integer(90, static_cast<long long>(p.vertices.size()));
-                       out_.integer(70, flags);
-                       if (p.constantWidth != 0) out_.real(43, p.constantWidth);
-                       if (p.elevation != 0) out_.real(38, p.elevation);
-                       const std::vector<std::vector<Tag>>* groups = nullptr;
-                       if (x)
-                           for (const Extras::Section& s : x->sections)
-                               if (equalsNoCaseAscii(s.marker, "AcDbPolyline")) groups = &s.groups;
-                       for (std::size_t i = 0; i < p.vertices.size(); ++i) {
-                           const PolylineVertex& v = p.vertices[i];
-                           out_.real(10, v.point.x);
-                           out_.real(20, v.point.y);
-                           if (v.startWidth != 0 || v.endWidth != 0) {
-                               out_.real(40, v.startWidth);
-                               out_.real(41, v.endWidth);
-                           }
-                           if (v.bulge != 0) out_.real(42, v.bulge);
-                           if (groups && i < groups->size()) writeTags(out_, (*groups)[i]);
-                       }
-                   },
-               },
-               e.geometry);
+    e.geometry.visit(Overloaded{
+        [&](const Line& g) { writeFields<Line>(g, lineFields(), section); },
+        [&](const Arc& g) { writeFields<Arc>(g, arcFields(), section); },
+        [&](const Circle& g) { writeFields<Circle>(g, circleFields(), section); },
+        [&](const Text& g) { writeFields<Text>(g, textFields(), section); },
+        [&](const BlockReference& g) { writeFields<BlockReference>(g, insertFields(), section); },
+        [](const OtherEntity&) {},
+        [&](const Polyline& p) {
+            if (section != 1 && section != -1) return;
+            auto originalFlags = [&]() -> int {
+                if (x)
+                    if (auto v = x->original(70)) {
+                        Tag t;
+                        t.code = 70;
+                        t.value = *v;
+                        try {
+                            return parseInt16(t) & ~1;
+                        } catch (const ParseError&) {
+                        }
+                    }
+                return 0;
+            };
+            const int flags = originalFlags() | (p.closed ? 1 : 0);
+            if (p.legacy2d || r12_) {
+                out_.integer(66, 1);
+                out_.point(10, {0, 0, p.elevation});
+                out_.integer(70, flags);
+                return;
+            }
+            out_.integer(90, static_cast<long long>(p.vertices.size()));
+            out_.integer(70, flags);
+            if (p.constantWidth != 0) out_.real(43, p.constantWidth);
+            if (p.elevation != 0) out_.real(38, p.elevation);
+            const std::vector<std::vector<Tag>>* groups = nullptr;
+            if (x)
+                for (const Extras::Section& s : x->sections)
+                    if (equalsNoCaseAscii(s.marker, "AcDbPolyline")) groups = &s.groups;
+            for (std::size_t i = 0; i < p.vertices.size(); ++i) {
+                const PolylineVertex& v = p.vertices[i];
+                out_.real(10, v.point.x);
+                out_.real(20, v.point.y);
+                if (v.startWidth != 0 || v.endWidth != 0) {
+                    out_.real(40, v.startWidth);
+                    out_.real(41, v.endWidth);
+                }
+                if (v.bulge != 0) out_.real(42, v.bulge);
+                if (groups && i < groups->size()) writeTags(out_, (*groups)[i]);
+            }
+        },
+    });
 }
 
 void Writer::writeEntityFields(const Entity& e, const ObjectSource* os, const ObjectSource* copyOf) {
@@ -217,13 +216,13 @@ void Writer::writeEntityFields(const Entity& e, const ObjectSource* os, const Ob
     // A copy of an entity with vertices or attributes of its own would need new handles inside
     // tags the drawing does not model: such a copy is not written.
     if (copyOf && !x->subs.empty()) return;
-    const auto* poly = std::get_if<Polyline>(&e.geometry);
+    const auto* poly = e.geometry.getIf<Polyline>();
     const bool asLegacy = poly && (poly->legacy2d || r12_);
     // The type of a modelled entity is one of a few names: no string is made for it.
     static constexpr std::string_view kTypes[] = {"LINE", "ARC", "CIRCLE", "LWPOLYLINE", "TEXT", "INSERT"};
     std::string otherType;
     std::string_view type = poly ? (asLegacy ? "POLYLINE" : "LWPOLYLINE") : std::string_view();
-    if (const auto* other = std::get_if<OtherEntity>(&e.geometry)) type = otherType = narrow(other->dxfType);
+    if (const auto* other = e.geometry.getIf<OtherEntity>()) type = otherType = narrow(other->dxfType);
     else if (!poly) type = kTypes[e.geometry.index()];
     const bool paper = inPaperSpace(e.owner());
 

@@ -40,8 +40,9 @@ void Writer::writeFields(const G& g, std::span<const Field<G>> fields, int secti
             break;
         }
         case FieldKind::Int16: out_.integer(f.code, g.*f.int16); break;
-        case FieldKind::String: {
-            const std::wstring& v = g.*f.text;
+        case FieldKind::String:
+        case FieldKind::Name: {
+            const std::wstring& v = f.kind == FieldKind::Name ? (g.*f.name).str() : g.*f.text;
             if (f.optional && v == f.fallbackText) break;
             if (f.code == 2 || f.code == 6 || f.code == 8) out_.name(f.code, v);  // names keep the file's spelling
             else out_.text(f.code, v);

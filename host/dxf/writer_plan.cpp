@@ -80,7 +80,7 @@ void Writer::plan() {
 }
 
 void Writer::planSubHandles(const Entity& e) {
-    const auto* p = std::get_if<Polyline>(&e.geometry);
+    const auto* p = e.geometry.getIf<Polyline>();
     if (!p || (!p->legacy2d && !r12_)) return;
     const ObjectSource* os = sourceOf(e, src_);
     if (os && !changed(e, os)) return;
@@ -146,7 +146,7 @@ void Writer::collectNames() {
         need(e.layer, layers, newLayers_);
         need(e.linetype, linetypes, newLinetypes_);
         for (const XDataEntry& x : e.xdata) need(x.application, apps, newApps_);
-        if (const auto* t = std::get_if<Text>(&e.geometry)) need(t->style, styles, newStyles_);
+        if (const auto* t = e.geometry.getIf<Text>()) need(t->style, styles, newStyles_);
     });
 }
 

@@ -38,8 +38,8 @@ void snapPoints(const Entity& e, int modes, std::vector<Point3d>& out) {
         if (modes & osnap::Endpoint) out.push_back(a), out.push_back(b);
         if (modes & osnap::Midpoint) out.push_back({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2});
     };
-    if (auto* l = std::get_if<Line>(&e.geometry)) ends(l->start, l->end);
-    if (auto* a = std::get_if<Arc>(&e.geometry)) {
+    if (auto* l = e.geometry.getIf<Line>()) ends(l->start, l->end);
+    if (auto* a = e.geometry.getIf<Arc>()) {
         const ArcSpan s{a->center, a->radius, a->startAngle, a->endAngle};
         if (modes & osnap::Endpoint) out.push_back(s.startPoint()), out.push_back(s.endPoint());
         if (modes & osnap::Midpoint) {
@@ -48,8 +48,8 @@ void snapPoints(const Entity& e, int modes, std::vector<Point3d>& out) {
         }
         if (modes & osnap::Center) out.push_back(a->center);
     }
-    if (auto* c = std::get_if<Circle>(&e.geometry); c && (modes & osnap::Center)) out.push_back(c->center);
-    if (auto* p = std::get_if<Polyline>(&e.geometry)) {
+    if (auto* c = e.geometry.getIf<Circle>(); c && (modes & osnap::Center)) out.push_back(c->center);
+    if (auto* p = e.geometry.getIf<Polyline>()) {
         const std::size_t n = p->vertices.size();
         const std::size_t segments = static_cast<std::size_t>(p->segmentCount());
         for (std::size_t i = 0; i < segments; ++i) ends(p->vertices[i].point, p->vertices[(i + 1) % n].point);

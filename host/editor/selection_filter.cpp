@@ -89,8 +89,8 @@ namespace {
 using Node = SelectionFilter::Node;
 
 bool isCurve(const Entity& e) {
-    return std::holds_alternative<Line>(e.geometry) || std::holds_alternative<Arc>(e.geometry) ||
-           std::holds_alternative<Circle>(e.geometry) || std::holds_alternative<Polyline>(e.geometry);
+    return e.geometry.is<Line>() || e.geometry.is<Arc>() ||
+           e.geometry.is<Circle>() || e.geometry.is<Polyline>();
 }
 
 bool testProperty(const TypedValue& t, const Entity& e) {

@@ -68,13 +68,13 @@ void appendBulge(QPolygonF& out, const Point3d& a, const Point3d& b, double bulg
 
 bool DrawingPainter::outlineOf(const Entity& e, double pixelsPerUnit, QPolygonF& out) {
     out.clear();
-    if (const auto* line = std::get_if<Line>(&e.geometry)) {
+    if (const auto* line = e.geometry.getIf<Line>()) {
         out << QPointF(line->start.x, line->start.y) << QPointF(line->end.x, line->end.y);
-    } else if (const auto* circle = std::get_if<Circle>(&e.geometry)) {
+    } else if (const auto* circle = e.geometry.getIf<Circle>()) {
         appendArc(out, circle->center.x, circle->center.y, circle->radius, 0, 2 * std::numbers::pi, pixelsPerUnit);
-    } else if (const auto* arc = std::get_if<Arc>(&e.geometry)) {
+    } else if (const auto* arc = e.geometry.getIf<Arc>()) {
         appendArc(out, arc->center.x, arc->center.y, arc->radius, arc->startAngle, arc->endAngle, pixelsPerUnit);
-    } else if (const auto* pl = std::get_if<Polyline>(&e.geometry)) {
+    } else if (const auto* pl = e.geometry.getIf<Polyline>()) {
         const auto& v = pl->vertices;
         if (v.empty()) return true;
         out << QPointF(v[0].point.x, v[0].point.y);
@@ -115,7 +115,7 @@ void DrawingPainter::refreshLooks() {
     looks_->reset(db_);
     db_.forEachEntity([&](const Entity& e) {
         looks_->set(e, layerOf(e).visible ? colorOf(e, nullptr).rgb() : EntityLooks::kHidden);
-        if (!std::holds_alternative<OtherEntity>(e.geometry)) return;
+        if (!e.geometry.is<OtherEntity>()) return;
         EntityLooks::Outline outline{e.id().handle(), {}, {}};
         for (dxf::HatchLoop& loop : dxf::hatchBoundary(db_, e)) {
             for (const Point3d& p : loop.points) outline.box.include(p);
@@ -237,7 +237,7 @@ void DrawingPainter::drawShape(QPainter& painter, const Entity& e, const QTransf
     if (painter.transform() != toPixels) painter.setTransform(toPixels);  // setting it anew costs, entity after entity
     if (outlineOf(e, scale, outline_)) {
         painter.drawPolyline(outline_);
-    } else if (const auto* text = std::get_if<Text>(&e.geometry)) {
+    } else if (const auto* text = e.geometry.getIf<Text>()) {
         const double pixels = text->height * scale;
         if (pixels < 3 || text->value.empty()) return;  // unreadable: not worth laying out
         QFont font(QStringLiteral("Noto Sans CJK SC"));
@@ -269,7 +269,7 @@ void DrawingPainter::drawShape(QPainter& painter, const Entity& e, const QTransf
         painter.setTransform(t);
         painter.setFont(font);
         painter.drawText(QPointF(dx, dy), s);
-    } else if (const auto* ref = std::get_if<BlockReference>(&e.geometry)) {
+    } else if (const auto* ref = e.geometry.getIf<BlockReference>()) {
         if (depth >= kMaxBlockDepth) return;
         const auto* block = db_.get<BlockRecord>(db_.findRecord(SymbolTable::BlockRecord, ref->blockName));
         if (!block) return;

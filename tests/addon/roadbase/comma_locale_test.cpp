@@ -64,7 +64,7 @@ TEST_F(CommaLocale, NumbersInTextsAndFilesKeepTheirPoint) {
     const host::dxf::ReadResult again = host::dxf::readDrawingFromMemory(written.text);
     ASSERT_TRUE(again) << again.error;
     double x = 0;
-    again.database->forEachEntity([&](const host::Entity& e) { x = std::get<host::Line>(e.geometry).end.x; });
+    again.database->forEachEntity([&](const host::Entity& e) { x = e.geometry.get<host::Line>().end.x; });
     EXPECT_EQ(x, 10.75);
 }
 

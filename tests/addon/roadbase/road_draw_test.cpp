@@ -37,9 +37,9 @@ Shapes shapesOn(const host::Database& db, const wchar_t* layer) {
     Shapes s;
     db.forEachEntity([&](const host::Entity& e) {
         if (e.layer != layer) return;
-        if (std::holds_alternative<host::Polyline>(e.geometry)) ++s.polylines;
-        if (std::holds_alternative<host::Line>(e.geometry)) ++s.lines;
-        if (const auto* a = std::get_if<host::Arc>(&e.geometry)) s.arcRadii.push_back(a->radius);
+        if (e.geometry.is<host::Polyline>()) ++s.polylines;
+        if (e.geometry.is<host::Line>()) ++s.lines;
+        if (const auto* a = e.geometry.getIf<host::Arc>()) s.arcRadii.push_back(a->radius);
     });
     return s;
 }
@@ -140,7 +140,7 @@ TEST_F(RoadDrawTest, WithTheAngleSwitchOnEachCornerTakesTheRadiusOfItsAngleAndTh
     CRoadYQJRadiuOpr::SetRadiuType(0);
     std::vector<std::wstring> marks;
     host_.db().forEachEntity([&](const host::Entity& e) {
-        if (const auto* t = std::get_if<host::Text>(&e.geometry)) marks.push_back(t->value);
+        if (const auto* t = e.geometry.getIf<host::Text>()) marks.push_back(t->value);
     });
     EXPECT_EQ(marks, (std::vector<std::wstring>{L"JD1"}));
 }
@@ -151,7 +151,7 @@ namespace {
 std::vector<double> bendRadiiOn(const host::Database& db, const wchar_t* layer) {
     std::vector<double> radii;
     db.forEachEntity([&](const host::Entity& e) {
-        const auto* pl = std::get_if<host::Polyline>(&e.geometry);
+        const auto* pl = e.geometry.getIf<host::Polyline>();
         if (e.layer != layer || !pl) return;
         for (std::size_t i = 0; i + 1 < pl->vertices.size(); ++i)
             if (const auto arc = host::bulgeArc(pl->vertices[i].point, pl->vertices[i + 1].point, pl->vertices[i].bulge))
@@ -237,7 +237,7 @@ TEST_F(RoadDrawTest, ACurvedRoadIsDrawnAgainFromItsLegsWithTheNewRadius) {
     const roadbase::DrawResult again = roadbase::RegenerateRoad(first.centre, curved(0, 50), false);
     ASSERT_TRUE(again.problem.empty()) << fileutil::ToUtf8(again.problem);
     EXPECT_EQ(bendRadiiOn(host_.db(), roadbase::kCentreLayer), std::vector<double>{50});
-    const auto* centre = std::get_if<host::Polyline>(&host_.db().entity(again.centre)->geometry);
+    const auto* centre = host_.db().entity(again.centre)->geometry.getIf<host::Polyline>();
     ASSERT_NE(centre, nullptr);
     EXPECT_NEAR(centre->vertices.front().point.x, 0, 1e-9);
     EXPECT_NEAR(centre->vertices.back().point.y, 100, 1e-9) << "the legs' ends stay where they were picked";
@@ -267,12 +267,12 @@ TEST_F(RoadDrawTest, ARoadDrawnAgainNarrowerOrWiderIsCutAndCorneredAnewOnBothRoa
         int arcs = 0;
         session.db().forEachEntity([&](const host::Entity& e) {
             if (e.layer != roadbase::kKerbLayer) return;
-            if (const auto* a = std::get_if<host::Arc>(&e.geometry)) {
+            if (const auto* a = e.geometry.getIf<host::Arc>()) {
                 ++arcs;
                 EXPECT_NEAR(std::fabs(a->center.x - 100), kerbAcross + 20, 1e-9);
                 EXPECT_NEAR(std::fabs(a->center.y), kerbAlong + 20, 1e-9);
             }
-            const auto* pl = std::get_if<host::Polyline>(&e.geometry);
+            const auto* pl = e.geometry.getIf<host::Polyline>();
             if (!pl) return;
             const Point3d a = pl->vertices.front().point, b = pl->vertices.back().point;
             if (std::fabs(a.y - b.y) < 1e-9) gapsAlong.push_back(std::min(std::fabs(a.x - 100), std::fabs(b.x - 100)));
@@ -295,11 +295,11 @@ void measureJoin(const host::Database& db, double side, double throughKerb, doub
     std::vector<double> nearSide, farSide, joiningEnds;
     int kerbArcs = 0, redArcs = 0;
     db.forEachEntity([&](const host::Entity& e) {
-        if (const auto* a = std::get_if<host::Arc>(&e.geometry)) {
+        if (const auto* a = e.geometry.getIf<host::Arc>()) {
             ++(e.layer == roadbase::kKerbLayer ? kerbArcs : redArcs);
             EXPECT_GT(a->center.y * side, 0) << "the corners lie on the joined side";
         }
-        const auto* pl = std::get_if<host::Polyline>(&e.geometry);
+        const auto* pl = e.geometry.getIf<host::Polyline>();
         if (e.layer != roadbase::kKerbLayer || !pl) return;
         const Point3d a = pl->vertices.front().point, b = pl->vertices.back().point;
         if (std::fabs(a.y - b.y) > 1e-9) joiningEnds.push_back(std::min(std::fabs(a.y), std::fabs(b.y)));
@@ -359,7 +359,7 @@ TEST_F(RoadDrawTest, GreenLinesRunOutsideTheRedLinesAndStopAtTheOtherRoadsRedLin
     ASSERT_TRUE(roadbase::DrawRoadPlan({{100, -100, 0}, {100, 100, 0}}, second, false).problem.empty());
     std::vector<double> ends;
     host_.db().forEachEntity([&](const host::Entity& e) {
-        const auto* pl = std::get_if<host::Polyline>(&e.geometry);
+        const auto* pl = e.geometry.getIf<host::Polyline>();
         if (e.layer != roadbase::kGreenLayer || !pl) return;
         const Point3d a = pl->vertices.front().point, b = pl->vertices.back().point;
         const bool along = std::fabs(a.y - b.y) < 1e-9;

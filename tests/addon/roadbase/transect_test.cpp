@@ -18,10 +18,10 @@ Drawn drawnOn(const host::Database& db, const std::wstring& layer) {
     Drawn d;
     db.forEachEntity([&](const host::Entity& e) {
         if (e.layer != layer) return;
-        if (std::holds_alternative<host::Line>(e.geometry)) ++d.lines;
-        if (std::holds_alternative<host::Polyline>(e.geometry)) ++d.polylines;
-        if (std::holds_alternative<host::BlockReference>(e.geometry)) ++d.blocks;
-        if (const auto* t = std::get_if<host::Text>(&e.geometry)) d.texts.push_back(t->value);
+        if (e.geometry.is<host::Line>()) ++d.lines;
+        if (e.geometry.is<host::Polyline>()) ++d.polylines;
+        if (e.geometry.is<host::BlockReference>()) ++d.blocks;
+        if (const auto* t = e.geometry.getIf<host::Text>()) d.texts.push_back(t->value);
     });
     return d;
 }
@@ -74,7 +74,7 @@ TEST(Transect, TextHeightFollowsTheStoredStyleAndScale) {
     ASSERT_EQ(RoadTransect_New3(t, threeBoards(), 0), 1);
     double nameHeight = 0;
     host.db().forEachEntity([&](const host::Entity& e) {
-        if (const auto* text = std::get_if<host::Text>(&e.geometry); text && text->value == L"人行道") nameHeight = text->height;
+        if (const auto* text = e.geometry.getIf<host::Text>(); text && text->value == L"人行道") nameHeight = text->height;
     });
     EXPECT_DOUBLE_EQ(nameHeight, 1.0) << "5 mm on paper at 1:200 in a metre drawing";
 }

@@ -125,7 +125,7 @@ TEST_F(UpgradeTest, HandDrawnLinesBecomeRoadsWithTheWidthsOfTheirEdges) {
     EXPECT_EQ(road.nDrawMode, 1);
     EXPECT_EQ(road.strSection, vela_dl_SectionText(road));
 
-    const auto* poly = std::get_if<host::Polyline>(&db().entity(built[0])->geometry);
+    const auto* poly = db().entity(built[0])->geometry.getIf<host::Polyline>();
     ASSERT_NE(poly, nullptr);
     EXPECT_EQ(db().entity(built[0])->layer, L"中线");
     EXPECT_NEAR(roadbase::PathLength(*roadbase::PathOf(host::Geometry(*poly))), 100 + r * std::acos(-1.0) / 2, 1e-3);
@@ -140,7 +140,7 @@ TEST_F(UpgradeTest, HandDrawnLinesBecomeRoadsWithTheWidthsOfTheirEdges) {
     db().forEachEntity([&](const host::Entity& e) {
         if (e.layer != L"车行道" && e.layer != L"人行道") return;
         ++edges;
-        EXPECT_TRUE(std::holds_alternative<host::Polyline>(e.geometry));
+        EXPECT_TRUE(e.geometry.is<host::Polyline>());
         std::vector<ObjectId> ids;
         int n = 0;
         EXPECT_EQ(ksGetRoadSegObjIds_PLAN_TEST(e.id(), ids, n), 1);

@@ -57,26 +57,24 @@ inline std::string describe(const Database& db) {
              std::to_string(o.owner().handle()) + " xdict " + std::to_string(o.extensionDictionary.handle());
         if (const auto* e = dynamic_cast<const Entity*>(&o)) {
             // A light polyline of an R12 drawing is written as the older kind: the same shape.
-            const std::wstring type = std::holds_alternative<Polyline>(e->geometry) ? L"POLYLINE" : e->dxfType();
+            const std::wstring type = e->geometry.is<Polyline>() ? L"POLYLINE" : e->dxfType();
             s += " " + toUtf8(type) + " layer " + str(e->layer) + " color " + std::to_string(e->color) + " lt " + str(e->linetype);
-            std::visit(
-                [&](const auto& g) {
-                    using G = std::decay_t<decltype(g)>;
-                    if constexpr (std::is_same_v<G, Line>) s += pt(g.start) + pt(g.end);
-                    else if constexpr (std::is_same_v<G, Arc>) s += pt(g.center) + num(g.radius) + " " + num(g.startAngle) + " " + num(g.endAngle);
-                    else if constexpr (std::is_same_v<G, Circle>) s += pt(g.center) + num(g.radius);
-                    else if constexpr (std::is_same_v<G, Text>)
-                        s += pt(g.position) + pt(g.alignmentPoint) + num(g.height) + " " + num(g.rotation) + " " + num(g.widthFactor) +
-                             str(g.value) + str(g.style) + std::to_string(g.horizontalAlignment) + std::to_string(g.verticalAlignment);
-                    else if constexpr (std::is_same_v<G, BlockReference>) s += str(g.blockName) + pt(g.position) + pt(g.scale) + num(g.rotation);
-                    else if constexpr (std::is_same_v<G, OtherEntity>) s += str(g.dxfType);
-                    else {
-                        s += (g.closed ? " closed" : " open") + num(g.elevation) + " " + num(g.constantWidth);
-                        for (const PolylineVertex& v : g.vertices)
-                            s += pt(v.point) + num(v.bulge) + "/" + num(v.startWidth) + "/" + num(v.endWidth);
-                    }
-                },
-                e->geometry);
+            e->geometry.visit([&](const auto& g) {
+                using G = std::decay_t<decltype(g)>;
+                if constexpr (std::is_same_v<G, Line>) s += pt(g.start) + pt(g.end);
+                else if constexpr (std::is_same_v<G, Arc>) s += pt(g.center) + num(g.radius) + " " + num(g.startAngle) + " " + num(g.endAngle);
+                else if constexpr (std::is_same_v<G, Circle>) s += pt(g.center) + num(g.radius);
+                else if constexpr (std::is_same_v<G, Text>)
+                    s += pt(g.position) + pt(g.alignmentPoint) + num(g.height) + " " + num(g.rotation) + " " + num(g.widthFactor) +
+                         str(g.value) + str(g.style) + std::to_string(g.horizontalAlignment) + std::to_string(g.verticalAlignment);
+                else if constexpr (std::is_same_v<G, BlockReference>) s += str(g.blockName) + pt(g.position) + pt(g.scale) + num(g.rotation);
+                else if constexpr (std::is_same_v<G, OtherEntity>) s += str(g.dxfType);
+                else {
+                    s += (g.closed ? " closed" : " open") + num(g.elevation) + " " + num(g.constantWidth);
+                    for (const PolylineVertex& v : g.vertices)
+                        s += pt(v.point) + num(v.bulge) + "/" + num(v.startWidth) + "/" + num(v.endWidth);
+                }
+            });
             for (const XDataEntry& x : e->xdata) s += " xdata " + str(x.application) + chain(x.values);
         } else if (const auto* r = dynamic_cast<const SymbolRecord*>(&o)) {
             s += " name " + str(r->name);

@@ -74,28 +74,26 @@ std::string chain(const ValueChain& c) {
 }
 
 std::string geometry(const Entity& e) {
-    return std::visit(
-        [](const auto& g) -> std::string {
-            using G = std::decay_t<decltype(g)>;
-            if constexpr (std::is_same_v<G, Line>) return "{\"start\":" + point(g.start) + ",\"end\":" + point(g.end) + "}";
-            else if constexpr (std::is_same_v<G, Arc>)
-                return "{\"center\":" + point(g.center) + ",\"radius\":" + num(g.radius) + ",\"start_angle\":" + num(g.startAngle) +
-                       ",\"end_angle\":" + num(g.endAngle) + "}";
-            else if constexpr (std::is_same_v<G, Circle>) return "{\"center\":" + point(g.center) + ",\"radius\":" + num(g.radius) + "}";
-            else if constexpr (std::is_same_v<G, Polyline>) {
-                std::string s = "{\"closed\":" + std::string(g.closed ? "true" : "false") + ",\"vertices\":[";
-                for (std::size_t i = 0; i < g.vertices.size(); ++i)
-                    s += (i ? "," : "") + std::string("[") + num(g.vertices[i].point.x) + "," + num(g.vertices[i].point.y) + "," +
-                         num(g.vertices[i].bulge) + "]";
-                return s + "]}";
-            } else if constexpr (std::is_same_v<G, Text>)
-                return "{\"position\":" + point(g.position) + ",\"height\":" + num(g.height) + ",\"rotation\":" + num(g.rotation) +
-                       ",\"value\":" + json(g.value) + ",\"style\":" + json(g.style) + "}";
-            else if constexpr (std::is_same_v<G, BlockReference>)
-                return "{\"block\":" + json(g.blockName) + ",\"position\":" + point(g.position) + "}";
-            else return "{}";
-        },
-        e.geometry);
+    return e.geometry.visit([](const auto& g) -> std::string {
+        using G = std::decay_t<decltype(g)>;
+        if constexpr (std::is_same_v<G, Line>) return "{\"start\":" + point(g.start) + ",\"end\":" + point(g.end) + "}";
+        else if constexpr (std::is_same_v<G, Arc>)
+            return "{\"center\":" + point(g.center) + ",\"radius\":" + num(g.radius) + ",\"start_angle\":" + num(g.startAngle) +
+                   ",\"end_angle\":" + num(g.endAngle) + "}";
+        else if constexpr (std::is_same_v<G, Circle>) return "{\"center\":" + point(g.center) + ",\"radius\":" + num(g.radius) + "}";
+        else if constexpr (std::is_same_v<G, Polyline>) {
+            std::string s = "{\"closed\":" + std::string(g.closed ? "true" : "false") + ",\"vertices\":[";
+            for (std::size_t i = 0; i < g.vertices.size(); ++i)
+                s += (i ? "," : "") + std::string("[") + num(g.vertices[i].point.x) + "," + num(g.vertices[i].point.y) + "," +
+                     num(g.vertices[i].bulge) + "]";
+            return s + "]}";
+        } else if constexpr (std::is_same_v<G, Text>)
+            return "{\"position\":" + point(g.position) + ",\"height\":" + num(g.height) + ",\"rotation\":" + num(g.rotation) +
+                   ",\"value\":" + json(g.value) + ",\"style\":" + json(g.style) + "}";
+        else if constexpr (std::is_same_v<G, BlockReference>)
+            return "{\"block\":" + json(g.blockName) + ",\"position\":" + point(g.position) + "}";
+        else return "{}";
+    });
 }
 
 // Entities of the model space, dictionaries and xrecords by path from the named objects, variables.
@@ -212,9 +210,9 @@ void makeSample(Database& db) {
 void edit(Database& db) {
     ObjectId firstLine;
     db.forEachEntity([&](const Entity& e) {
-        if (firstLine.isNull() && std::holds_alternative<Line>(e.geometry)) firstLine = e.id();
+        if (firstLine.isNull() && e.geometry.is<Line>()) firstLine = e.id();
     });
-    if (auto w = db.openEntity(firstLine)) std::get<Line>(w->geometry).end = {200, 100, 0};
+    if (auto w = db.openEntity(firstLine)) w->geometry.get<Line>().end = {200, 100, 0};
     Text t;
     t.position = {50, 50, 0};
     t.value = L"新文字";

@@ -37,7 +37,7 @@ const Entity& onlyEntity(const Database& db) {
     return *found;
 }
 
-std::wstring textOf(const Database& db) { return std::get<Text>(onlyEntity(db).geometry).value; }
+std::wstring textOf(const Database& db) { return onlyEntity(db).geometry.get<Text>().value; }
 
 std::unique_ptr<Database> read(std::string_view text) { return readChecked(text); }
 
@@ -60,7 +60,7 @@ TEST(DxfEncoding, CodePageDrawingsDecodeAndWriteBackInTheirCodePage) {
     EXPECT_NE(expectRoundTrip(*db).find(entity), std::string::npos);
 
     // A changed text is written in GBK; what GBK cannot hold becomes \U+ escapes, read back whole.
-    if (auto w = db->openEntity(onlyEntity(*db).id())) std::get<Text>(w->geometry).value = L"中文 ก € 😀";
+    if (auto w = db->openEntity(onlyEntity(*db).id())) w->geometry.get<Text>().value = L"中文 ก € 😀";
     const std::string out = expectRoundTrip(*db);
     EXPECT_NE(out.find("\xD6\xD0\xCE\xC4 \\U+0E01 \x80 \\U+D83D\\U+DE00"), std::string::npos);
     auto again = read(out);
@@ -71,7 +71,7 @@ TEST(DxfEncoding, CodePageDrawingsDecodeAndWriteBackInTheirCodePage) {
     auto western = read(drawing("AC1018", "ANSI_1252", "0", "caf\xE9"));
     ASSERT_TRUE(western);
     EXPECT_EQ(textOf(*western), L"café");
-    if (auto w = western->openEntity(onlyEntity(*western).id())) std::get<Text>(w->geometry).value = L"café 人民路";
+    if (auto w = western->openEntity(onlyEntity(*western).id())) w->geometry.get<Text>().value = L"café 人民路";
     const std::string westernOut = expectRoundTrip(*western);
     EXPECT_NE(westernOut.find("caf\xE9 \\U+4EBA\\U+6C11\\U+8DEF"), std::string::npos);
     EXPECT_EQ(textOf(*read(westernOut)), L"café 人民路");
@@ -83,7 +83,7 @@ TEST(DxfEncoding, R2007AndLaterAreUtf8WhateverTheCodePage) {
     ASSERT_TRUE(db);
     EXPECT_EQ(onlyEntity(*db).layer, L"道路");
     EXPECT_EQ(textOf(*db), L"中文 人");
-    if (auto w = db->openEntity(onlyEntity(*db).id())) std::get<Text>(w->geometry).value = L"中文 ก 😀";
+    if (auto w = db->openEntity(onlyEntity(*db).id())) w->geometry.get<Text>().value = L"中文 ก 😀";
     const std::string out = expectRoundTrip(*db);
     EXPECT_NE(out.find("中文 ก 😀"), std::string::npos);
 }
@@ -92,7 +92,7 @@ TEST(DxfEncoding, ControlCharactersAndCaretsAreCaretEscaped) {
     auto db = read(drawing("AC1024", "ANSI_1252", "0", "tab^Iand^ caret"));
     ASSERT_TRUE(db);
     EXPECT_EQ(textOf(*db), L"tab\tand^caret");
-    if (auto w = db->openEntity(onlyEntity(*db).id())) std::get<Text>(w->geometry).value = L"line\nbreak, x^2, ^ and ^J";
+    if (auto w = db->openEntity(onlyEntity(*db).id())) w->geometry.get<Text>().value = L"line\nbreak, x^2, ^ and ^J";
     const std::string out = expectRoundTrip(*db);
     EXPECT_NE(out.find("line^Jbreak, x^2, ^  and ^ J"), std::string::npos);
     EXPECT_EQ(textOf(*read(out)), L"line\nbreak, x^2, ^ and ^J");

@@ -86,7 +86,7 @@ TEST(DxfOtherPrograms, BinaryDrawingsRoundTripAsBinary) {
         ASSERT_TRUE(back);
         const auto entities = entitiesOf(*back.database);
         EXPECT_EQ(entities[0]->color, 5);
-        EXPECT_EQ(std::get<Text>(entities.back()->geometry).value, L"新文字 ^I");
+        EXPECT_EQ(entities.back()->geometry.get<Text>().value, L"新文字 ^I");
 
         // A real that is no number (NaN, infinity) has no text form: the file is refused, never read
         // into a drawing that cannot be written back. Here in a table record kept as read (the
@@ -135,18 +135,18 @@ TEST(DxfOtherPrograms, TextIsReadInTheCodePageItIsReallyIn) {
         const ReadResult r = readDrawingFromMemory(text);
         ASSERT_TRUE(r) << r.error;
         const Entity& e = *entitiesOf(*r.database).at(0);
-        EXPECT_EQ(std::get<Text>(e.geometry).value, c.text);
+        EXPECT_EQ(e.geometry.get<Text>().value, c.text);
         if (c.note.empty()) EXPECT_TRUE(r.notes.empty()) << r.notes.front();
         else EXPECT_TRUE(mentions(r.notes, c.note)) << (r.notes.empty() ? "no note" : r.notes.front());
         EXPECT_EQ(r.notes.size(), c.note.empty() ? 0u : 1u) << "said once";
         const std::string entity = text.substr(text.find("0\r\nTEXT"), text.find("0\r\nENDSEC", text.find("0\r\nTEXT")) - text.find("0\r\nTEXT"));
         EXPECT_NE(writeDrawingToString(*r.database).text.find(entity), std::string::npos) << "unchanged, the text's bytes are as read";
         // Changed, the text is written in the encoding it was read in, and reads back the same.
-        if (auto w = r.database->openEntity(e.id())) std::get<Text>(w->geometry).value += L" 新";
+        if (auto w = r.database->openEntity(e.id())) w->geometry.get<Text>().value += L" 新";
         const std::string out = expectRoundTrip(*r.database);
         const ReadResult back = readDrawingFromMemory(out);
         ASSERT_TRUE(back);
-        EXPECT_EQ(std::get<Text>(entitiesOf(*back.database).at(0)->geometry).value, c.text + L" 新");
+        EXPECT_EQ(entitiesOf(*back.database).at(0)->geometry.get<Text>().value, c.text + L" 新");
     }
 
     // The setting decides for drawings that declare nothing.
@@ -154,7 +154,7 @@ TEST(DxfOtherPrograms, TextIsReadInTheCodePageItIsReallyIn) {
     western.codePage = "ANSI_1252";
     const ReadResult r = readDrawingFromMemory(drawing("", "caf\xE9"), western);
     ASSERT_TRUE(r) << r.error;
-    EXPECT_EQ(std::get<Text>(entitiesOf(*r.database).at(0)->geometry).value, L"café K0+100");
+    EXPECT_EQ(entitiesOf(*r.database).at(0)->geometry.get<Text>().value, L"café K0+100");
     EXPECT_TRUE(r.notes.empty());
     EXPECT_EQ(defaultCodePage(), "ANSI_936");
 }

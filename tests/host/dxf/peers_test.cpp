@@ -68,7 +68,7 @@ TEST(DxfPeers, BrokenTextReadsAsWhatCanBeKeptOrIsRefusedNamingTheLine) {
         ASSERT_TRUE(r) << r.error;
         const Entity* e = onlyEntity(*r.database);
         ASSERT_TRUE(e);
-        EXPECT_EQ(std::get<Text>(e->geometry).value, c.text);
+        EXPECT_EQ(e->geometry.get<Text>().value, c.text);
         expectRoundTrip(*r.database, c.name);
     }
 }

@@ -135,7 +135,7 @@ TEST(DxfRead, ForeignDrawingGivesTheHostWhatItModels) {
 
     const Entity* line = db->entity(h(0x30));
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(std::get<Line>(line->geometry).end, (Point3d{11, 12, 0}));
+    EXPECT_EQ(line->geometry.get<Line>().end, (Point3d{11, 12, 0}));
     EXPECT_EQ(line->layer, L"ROAD");
     EXPECT_EQ(line->color, 1);
     EXPECT_EQ(line->extensionDictionary, h(0x3A));
@@ -147,18 +147,18 @@ TEST(DxfRead, ForeignDrawingGivesTheHostWhatItModels) {
     EXPECT_EQ(db->entitiesWithXData(L"qd_dllx"), std::vector<ObjectId>{h(0x30)}) << "read entities are indexed";
     EXPECT_EQ(db->entitiesCrossingWindow(Box2d::of({4, 5.2, 0}, {5, 5.8, 0})), std::vector<ObjectId>{h(0x30)});
 
-    EXPECT_EQ(std::get<OtherEntity>(db->entity(h(0x31))->geometry).dxfType, L"MTEXT");
+    EXPECT_EQ(db->entity(h(0x31))->geometry.get<OtherEntity>().dxfType, L"MTEXT");
     EXPECT_EQ(db->entity(h(0x31))->xdataOf(L"OTHERAPP")->size(), 1u);
-    EXPECT_EQ(std::get<BlockReference>(db->entity(h(0x32))->geometry).blockName, L"MARK");
-    const auto& lw = std::get<Polyline>(db->entity(h(0x35))->geometry);
+    EXPECT_EQ(db->entity(h(0x32))->geometry.get<BlockReference>().blockName, L"MARK");
+    const auto& lw = db->entity(h(0x35))->geometry.get<Polyline>();
     EXPECT_TRUE(lw.closed);
     ASSERT_EQ(lw.vertices.size(), 3u);
     EXPECT_EQ(lw.vertices[0].bulge, 0.5);
-    const auto& old = std::get<Polyline>(db->entity(h(0x36))->geometry);
+    const auto& old = db->entity(h(0x36))->geometry.get<Polyline>();
     EXPECT_TRUE(old.legacy2d);
     ASSERT_EQ(old.vertices.size(), 2u);
     EXPECT_EQ(old.vertices[1].bulge, 1.0);
-    EXPECT_EQ(std::get<Text>(db->entity(h(0x3B))->geometry).value, L"Title");
+    EXPECT_EQ(db->entity(h(0x3B))->geometry.get<Text>().value, L"Title");
 
     const auto* mark = db->get<BlockRecord>(db->findRecord(SymbolTable::BlockRecord, L"MARK"));
     ASSERT_NE(mark, nullptr);
@@ -208,7 +208,7 @@ TEST(DxfWrite, ChangedEntityKeepsTheGroupCodesTheHostDoesNotModel) {
     auto db = read(text);
     ASSERT_TRUE(db);
     if (auto w = db->openEntity(h(0x30))) {
-        std::get<Line>(w->geometry).end = {20, 22, 0};
+        w->geometry.get<Line>().end = {20, 22, 0};
         w->color = 5;
         w->setXData(L"QD_DLLX", {{1000, std::wstring(L"branch")}});
     }
@@ -236,7 +236,7 @@ TEST(DxfWrite, ChangedEntityKeepsTheGroupCodesTheHostDoesNotModel) {
 
     auto again = read(out);
     ASSERT_TRUE(again);
-    EXPECT_EQ(std::get<Line>(again->entity(h(0x30))->geometry).end, (Point3d{20, 22, 0}));
+    EXPECT_EQ(again->entity(h(0x30))->geometry.get<Line>().end, (Point3d{20, 22, 0}));
     EXPECT_EQ(again->entity(h(0x30))->extensionDictionary, h(0x3A));
     EXPECT_EQ(write(*again), out) << "a file written here reads and writes back unchanged";
 }
@@ -244,10 +244,10 @@ TEST(DxfWrite, ChangedEntityKeepsTheGroupCodesTheHostDoesNotModel) {
 TEST(DxfWrite, ChangesOfEveryModelledKindAreWrittenAndReadBack) {
     auto db = read(expand(kForeignR2000).text);
     ASSERT_TRUE(db);
-    if (auto w = db->openEntity(h(0x35))) std::get<Polyline>(w->geometry).vertices.push_back({{0, 10, 0}, 0, 0, 0});
-    if (auto w = db->openEntity(h(0x36))) std::get<Polyline>(w->geometry).vertices.push_back({{9, 9, 0}, -0.5, 0, 0});
-    if (auto w = db->openEntity(h(0x32))) std::get<BlockReference>(w->geometry).position = {25, 35, 0};
-    if (auto w = db->openEntity(h(0x3B))) std::get<Text>(w->geometry).value = L"New title";
+    if (auto w = db->openEntity(h(0x35))) w->geometry.get<Polyline>().vertices.push_back({{0, 10, 0}, 0, 0, 0});
+    if (auto w = db->openEntity(h(0x36))) w->geometry.get<Polyline>().vertices.push_back({{9, 9, 0}, -0.5, 0, 0});
+    if (auto w = db->openEntity(h(0x32))) w->geometry.get<BlockReference>().position = {25, 35, 0};
+    if (auto w = db->openEntity(h(0x3B))) w->geometry.get<Text>().value = L"New title";
     if (auto w = db->openEntity(h(0x31))) w->layer = L"ROAD";
     db->getForWrite<LayerRecord>(h(0x18))->color = 4;
     db->getForWrite<LinetypeRecord>(h(0x17))->pattern = {1.0, -0.5, 0.0, -0.5};
@@ -271,12 +271,12 @@ TEST(DxfWrite, ChangesOfEveryModelledKindAreWrittenAndReadBack) {
 
     auto again = read(out);
     ASSERT_TRUE(again);
-    EXPECT_EQ(std::get<Polyline>(again->entity(h(0x35))->geometry).vertices.size(), 4u);
-    const auto& old = std::get<Polyline>(again->entity(h(0x36))->geometry);
+    EXPECT_EQ(again->entity(h(0x35))->geometry.get<Polyline>().vertices.size(), 4u);
+    const auto& old = again->entity(h(0x36))->geometry.get<Polyline>();
     ASSERT_EQ(old.vertices.size(), 3u);
     EXPECT_EQ(old.vertices[2].bulge, -0.5);
-    EXPECT_EQ(std::get<BlockReference>(again->entity(h(0x32))->geometry).position, (Point3d{25, 35, 0}));
-    EXPECT_EQ(std::get<Text>(again->entity(h(0x3B))->geometry).value, L"New title");
+    EXPECT_EQ(again->entity(h(0x32))->geometry.get<BlockReference>().position, (Point3d{25, 35, 0}));
+    EXPECT_EQ(again->entity(h(0x3B))->geometry.get<Text>().value, L"New title");
     EXPECT_EQ(again->entity(h(0x31))->layer, L"ROAD");
     EXPECT_EQ(again->get<LayerRecord>(h(0x18))->color, 4);
     EXPECT_EQ(again->get<LinetypeRecord>(h(0x17))->pattern, (std::vector<double>{1.0, -0.5, 0.0, -0.5}));
@@ -376,7 +376,7 @@ TEST(DxfOwnFiles, DrawingsWrittenHereRoundTripByteForByte) {
     EXPECT_EQ(write(*read1), first);
 
     // Changed after reading, written, read and written again: the same bytes once more.
-    if (auto w = read1->openEntity(ObjectId(handlesOf(*read1).front()))) std::get<Line>(w->geometry).start = {-1, -1, 0};
+    if (auto w = read1->openEntity(ObjectId(handlesOf(*read1).front()))) w->geometry.get<Line>().start = {-1, -1, 0};
     read1->setXrecord(read1->ensureDictionary(read1->namedObjectsDictionary(), L"KESTA_ROADDESIGN_2008"), L"HARBORPARAMXREC",
                       {{40, 3.0}});
     const std::string second = write(*read1);
@@ -387,12 +387,12 @@ TEST(DxfOwnFiles, DrawingsWrittenHereRoundTripByteForByte) {
     // And the model came through: texts with line breaks, styles, blocks, paper space, records.
     const Entity* text = nullptr;
     read2->forEachEntity([&](const Entity& e) {
-        if (std::holds_alternative<Text>(e.geometry)) text = &e;
+        if (e.geometry.is<Text>()) text = &e;
     });
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(std::get<Text>(text->geometry).value, L"人民路 K0+100\n二行");
-    EXPECT_EQ(std::get<Text>(text->geometry).style, L"HZ");
-    EXPECT_NEAR(std::get<Text>(text->geometry).rotation, kPi / 2, 1e-15);
+    EXPECT_EQ(text->geometry.get<Text>().value, L"人民路 K0+100\n二行");
+    EXPECT_EQ(text->geometry.get<Text>().style, L"HZ");
+    EXPECT_NEAR(text->geometry.get<Text>().rotation, kPi / 2, 1e-15);
     EXPECT_EQ(handlesOf(*read2, read2->paperSpace()).size(), 1u);
     const auto* mark = read2->get<BlockRecord>(read2->findRecord(SymbolTable::BlockRecord, L"MARK"));
     ASSERT_NE(mark, nullptr);
@@ -408,7 +408,7 @@ TEST(DxfCopies, CopiedEntitiesAreWrittenUnderTheirOwnHandles) {
     Entity lineCopy = *db->entity(h(0x30));
     lineCopy.extensionDictionary = {};
     Entity mtextCopy = *db->entity(h(0x31));
-    std::get<Line>(lineCopy.geometry).start = {100, 100, 0};
+    lineCopy.geometry.get<Line>().start = {100, 100, 0};
     const ObjectId a = db->addEntity(lineCopy);
     const ObjectId b = db->addEntity(mtextCopy);
     const std::string out = write(*db);
@@ -419,10 +419,10 @@ TEST(DxfCopies, CopiedEntitiesAreWrittenUnderTheirOwnHandles) {
     EXPECT_TRUE(hasTag(copy, 330, "1F"));
     auto again = read(out);
     ASSERT_TRUE(again);
-    EXPECT_EQ(std::get<Line>(again->entity(a)->geometry).start, (Point3d{100, 100, 0}));
+    EXPECT_EQ(again->entity(a)->geometry.get<Line>().start, (Point3d{100, 100, 0}));
     EXPECT_EQ(again->entity(a)->xdataOf(L"QD_DLLX")->size(), 3u);
-    EXPECT_EQ(std::get<Line>(again->entity(h(0x30))->geometry).start, (Point3d{1, 2, 0}));
-    EXPECT_EQ(std::get<OtherEntity>(again->entity(b)->geometry).dxfType, L"MTEXT");
+    EXPECT_EQ(again->entity(h(0x30))->geometry.get<Line>().start, (Point3d{1, 2, 0}));
+    EXPECT_EQ(again->entity(b)->geometry.get<OtherEntity>().dxfType, L"MTEXT");
 }
 
 TEST(DxfErase, ErasedObjectsAndWhatTheyOwnAreLeftOut) {
@@ -449,15 +449,15 @@ TEST(DxfR12, R12DrawingsAreReadAndWrittenBackAsR12) {
     ASSERT_EQ(entities.size(), 4u);
     EXPECT_EQ(entities[0]->color, 3);
     EXPECT_EQ(entities[0]->layer, L"WALLS");
-    const auto& old = std::get<Polyline>(entities[1]->geometry);
+    const auto& old = entities[1]->geometry.get<Polyline>();
     EXPECT_TRUE(old.legacy2d && old.closed);
     EXPECT_EQ(old.vertices.at(1).bulge, 0.5);
-    EXPECT_EQ(std::get<BlockReference>(entities[2]->geometry).blockName, L"DOOR");
-    EXPECT_EQ(std::get<Text>(entities[3]->geometry).value, L"Plan");
+    EXPECT_EQ(entities[2]->geometry.get<BlockReference>().blockName, L"DOOR");
+    EXPECT_EQ(entities[3]->geometry.get<Text>().value, L"Plan");
     const ObjectId door = db->findRecord(SymbolTable::BlockRecord, L"DOOR");
     EXPECT_EQ(handlesOf(*db, door).size(), 1u);
 
-    if (auto w = db->openEntity(entities[0]->id())) std::get<Line>(w->geometry).end = {6, 0, 0};
+    if (auto w = db->openEntity(entities[0]->id())) w->geometry.get<Line>().end = {6, 0, 0};
     Polyline lw;
     lw.vertices = {{{0, 0, 0}, 0, 0, 0}, {{1, 1, 0}, 0, 0, 0}};
     db->addEntity(Entity(lw));
@@ -471,8 +471,8 @@ TEST(DxfR12, R12DrawingsAreReadAndWrittenBackAsR12) {
     std::vector<const Entity*> back;
     again->forEachEntity([&](const Entity& e) { back.push_back(&e); });
     ASSERT_EQ(back.size(), 5u);
-    EXPECT_EQ(std::get<Line>(back[0]->geometry).end, (Point3d{6, 0, 0}));
-    EXPECT_EQ(std::get<Polyline>(back[4]->geometry).vertices.size(), 2u);
+    EXPECT_EQ(back[0]->geometry.get<Line>().end, (Point3d{6, 0, 0}));
+    EXPECT_EQ(back[4]->geometry.get<Polyline>().vertices.size(), 2u);
 
     db->setXrecord(db->ensureDictionary(db->namedObjectsDictionary(), L"KESTA_ROADDESIGN_2008"), L"ROADPARAM",
                    {{70, std::int16_t{1}}});

@@ -61,7 +61,7 @@ TEST(DxfRoundTrip, TextWithCaretsAndControlCharactersSurvivesASave) {
         const std::string out = expectRoundTrip(db, toUtf8(value));
         const ReadResult back = readDrawingFromMemory(out);
         ASSERT_TRUE(back) << back.error;
-        EXPECT_EQ(std::get<Text>(firstEntity(*back.database)->geometry).value, value);
+        EXPECT_EQ(firstEntity(*back.database)->geometry.get<Text>().value, value);
     }
 }
 

@@ -53,7 +53,7 @@ protected:
     std::vector<host::Text> texts() {
         std::vector<host::Text> out;
         host_.db().forEachEntity([&](const host::Entity& e) {
-            if (const auto* t = std::get_if<host::Text>(&e.geometry)) out.push_back(*t);
+            if (const auto* t = e.geometry.getIf<host::Text>()) out.push_back(*t);
         });
         return out;
     }
@@ -293,7 +293,7 @@ TEST_F(TransectTest, TheLibraryDrawsAtTheScaleWithTheBlocksOfTheStandardsLibrary
     });
     std::map<std::wstring, int> inserted;
     host_.db().forEachEntity([&](const host::Entity& e) {
-        if (const auto* b = std::get_if<host::BlockReference>(&e.geometry)) ++inserted[b->blockName];
+        if (const auto* b = e.geometry.getIf<host::BlockReference>()) ++inserted[b->blockName];
     });
     EXPECT_EQ(inserted, (std::map<std::wstring, int>{{L"立面树2", 2}, {L"立面树8", 2}, {L"立面树1", 1}, {L"立面路灯1", 4}}));
     for (const auto& [block, count] : inserted) EXPECT_FALSE(host_.db().findRecord(host::SymbolTable::BlockRecord, block).isNull()) << block;

@@ -324,7 +324,7 @@ TEST(GuiPlanner, CrossingTableAndRoadAttributesThenSaveAndReopen) {
     for (host::ObjectId id : db.entitiesWithXData(GetRoadZxFilterAppName())) {
         ROADPARAM road;
         if (!vela_dl_Get_Xdata(id, road) || road.strRoadName != L"人民路") continue;
-        const auto* line = std::get_if<host::Polyline>(&db.entity(id)->geometry);
+        const auto* line = db.entity(id)->geometry.getIf<host::Polyline>();
         ASSERT_NE(line, nullptr);
         const host::Point3d a = line->vertices[0].point, b = line->vertices[1].point;
         onCentreLine = host::Point3d{a.x + (b.x - a.x) * 0.8, a.y + (b.y - a.y) * 0.8, 0};  // clear of the road's name
