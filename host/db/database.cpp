@@ -60,9 +60,8 @@ void Database::addStandardObjects() {
 // ---- objects --------------------------------------------------------------------------------
 
 const DbObject* Database::object(ObjectId id, bool includeErased) const {
-    auto it = byHandle_.find(id.handle());
-    if (it == byHandle_.end() || (it->second->erased_ && !includeErased)) return nullptr;
-    return it->second;
+    DbObject* o = byHandle_.find(id.handle());
+    return o && (!o->erased_ || includeErased) ? o : nullptr;
 }
 
 // The one way to an object that may change: whatever kept the object as it was read hears of it first.
@@ -85,7 +84,7 @@ ObjectId Database::insertObject(std::unique_ptr<DbObject> object, ObjectId owner
 }
 
 ObjectId Database::list(DbObject& object, ObjectId owner, std::uint64_t handle) {
-    byHandle_.emplace(handle, &object);
+    byHandle_.insert(handle, &object);
     nextHandle_ = std::max(nextHandle_, handle + 1);
     object.id_ = ObjectId(handle);
     object.owner_ = owner;
@@ -101,22 +100,22 @@ ObjectId Database::addObject(std::unique_ptr<DbObject> object, ObjectId owner, s
 }
 
 bool Database::erase(ObjectId id) {
-    auto it = byHandle_.find(id.handle());
-    if (it == byHandle_.end() || it->second->erased_) return false;
+    DbObject* o = byHandle_.find(id.handle());
+    if (!o || o->erased_) return false;
     // Erasing is a change: whatever kept the object as it was read hears of it first.
-    if (it->second->passthrough) it->second->passthrough->beforeChange(*it->second);
-    if (auto* e = dynamic_cast<Entity*>(it->second)) unindexEntity(*e);
-    it->second->erased_ = true;
+    if (o->passthrough) o->passthrough->beforeChange(*o);
+    if (auto* e = dynamic_cast<Entity*>(o)) unindexEntity(*e);
+    o->erased_ = true;
     touch();
     return true;
 }
 
 bool Database::unerase(ObjectId id) {
-    auto it = byHandle_.find(id.handle());
-    if (it == byHandle_.end() || !it->second->erased_) return false;
-    if (it->second->passthrough) it->second->passthrough->beforeChange(*it->second);
-    it->second->erased_ = false;
-    if (auto* e = dynamic_cast<Entity*>(it->second)) indexEntity(*e);
+    DbObject* o = byHandle_.find(id.handle());
+    if (!o || !o->erased_) return false;
+    if (o->passthrough) o->passthrough->beforeChange(*o);
+    o->erased_ = false;
+    if (auto* e = dynamic_cast<Entity*>(o)) indexEntity(*e);
     touch();
     return true;
 }

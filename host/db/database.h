@@ -15,6 +15,7 @@
 
 #include "host/db/entity.h"
 #include "host/db/entity_pool.h"
+#include "host/db/handle_table.h"
 #include "host/db/large_blocks.h"
 #include "host/db/spatial_index.h"
 #include "host/db/tables.h"
@@ -175,7 +176,7 @@ private:
     std::vector<std::unique_ptr<DbObject>> others_;
     mutable std::vector<DbObject*, LargeBlockAllocator<DbObject*>> objects_;
     mutable bool inHandleOrder_ = true;
-    absl::flat_hash_map<std::uint64_t, DbObject*, HandleHash> byHandle_;
+    HandleTable byHandle_;
     std::vector<ObjectId> tables_[4];
     std::uint64_t nextHandle_ = 1;
     std::uint64_t revision_ = 0;

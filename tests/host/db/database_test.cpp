@@ -73,6 +73,49 @@ TEST(Database, HandlesStayStableAcrossEraseAndReAdd) {
     EXPECT_EQ(add(db, line(pt(0, 0), pt(1, 1))).handle(), 1001u);
 }
 
+TEST(Database, HandlesOfAFileAreFoundWhereverTheyLie) {
+    // A reader adds objects under the file's handles: in sequence, out of order, and a few far beyond
+    // the rest, one of which the drawing's own sequence later reaches.
+    Database db;
+    std::vector<std::uint64_t> handles = {0x100, 0xFFFF0000, 0xFF, std::uint64_t{1} << 40, 0x5000};
+    for (std::uint64_t h = 0x120; h < 0x6000; ++h)
+        if (h != 0x5000) handles.push_back(h);
+    for (std::uint64_t h : handles) ASSERT_EQ(db.addEntity(Entity(Line{}), {}, h).handle(), h);
+    for (std::uint64_t h : handles) {
+        ASSERT_NE(db.entity(ObjectId(h)), nullptr) << std::hex << h;
+        EXPECT_EQ(db.entity(ObjectId(h))->id().handle(), h);
+        EXPECT_TRUE(db.addEntity(Entity(Line{}), {}, h).isNull()) << "taken: " << std::hex << h;
+    }
+    for (std::uint64_t h : {std::uint64_t{0x101}, std::uint64_t{0x6000}, std::uint64_t{0xFFFF0001}, ~std::uint64_t{0}})
+        EXPECT_EQ(db.object(ObjectId(h), true), nullptr) << std::hex << h;
+}
+
+TEST(Database, ACopyOfAnEntitySharesNothingWithIt) {
+    Text text;
+    text.value = L"人民路";
+    Entity original(text);
+    original.layer = L"道路中线";
+    original.setXData(L"QD_DLLX", {{1000, std::wstring(L"主干路")}});
+
+    Entity copy = original;
+    copy.geometry.get<Text>().value = L"K0+100";
+    copy.geometry.get<Text>().style = L"HZ";
+    copy.layer = L"0";
+    copy.setXData(L"QD_DLLX", {{1000, std::wstring(L"次干路")}});
+    copy.setXData(L"QS_HDMBH", {});
+
+    EXPECT_EQ(original.geometry.get<Text>().value, L"人民路");
+    EXPECT_EQ(original.geometry.get<Text>().style, L"Standard");
+    EXPECT_EQ(original.layer, L"道路中线");
+    ASSERT_EQ(original.xdata.size(), 1u);
+    EXPECT_EQ(original.xdataOf(L"QD_DLLX")->front().string(), L"主干路");
+
+    original = copy;  // and back: assignment copies as well
+    copy.geometry.get<Text>().value = L"K0+200";
+    EXPECT_EQ(original.geometry.get<Text>().value, L"K0+100");
+    EXPECT_EQ(original.xdata.size(), 2u);
+}
+
 TEST(Database, NewDrawingHoldsTheStandardObjects) {
     Database db;
     for (auto [table, name] : {std::pair{SymbolTable::Layer, L"0"}, {SymbolTable::Linetype, L"CONTINUOUS"},
