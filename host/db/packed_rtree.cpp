@@ -36,8 +36,9 @@ double centre(float lo, float hi) {
     const double c = 0.5 * lo + 0.5 * hi;
     return c == c ? c : 0;
 }
-bool leftOf(const PackedEntry& a, const PackedEntry& b) { return centre(a.box.minX, a.box.maxX) < centre(b.box.minX, b.box.maxX); }
-bool belowOf(const PackedEntry& a, const PackedEntry& b) { return centre(a.box.minY, a.box.maxY) < centre(b.box.minY, b.box.maxY); }
+// Objects, not functions, so that the selections inline them.
+constexpr auto leftOf = [](const PackedEntry& a, const PackedEntry& b) { return centre(a.box.minX, a.box.maxX) < centre(b.box.minX, b.box.maxX); };
+constexpr auto belowOf = [](const PackedEntry& a, const PackedEntry& b) { return centre(a.box.minY, a.box.maxY) < centre(b.box.minY, b.box.maxY); };
 
 // Orders [first, last) so that each run of `run` entries (the last may be shorter) comes wholly
 // before the next by `less`, without ordering within a run.
@@ -90,8 +91,8 @@ PackedRTree::PackedRTree(Entries entries) : entries_(std::move(entries)) {
 
 PackedRTree::Entries PackedRTree::takeLive() {
     if (dead_ > 0) entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const PackedEntry& e) { return e.isDead(); }), entries_.end());
-    Entries live = std::move(entries_);
-    entries_ = {};
+    Entries live;
+    live.swap(entries_);
     levels_.clear();
     dead_ = 0;
     return live;

@@ -21,6 +21,13 @@ namespace {
 
 constexpr std::size_t kNewest = 256;  // merged into the recent ones beyond that
 
+// Gives a vector's memory back (assigning {} would pick the initializer-list assignment, which only
+// clears).
+template <class Vector>
+void release(Vector& v) {
+    Vector().swap(v);
+}
+
 }  // namespace
 
 struct SpatialIndex::Impl {
@@ -40,7 +47,7 @@ struct SpatialIndex::Impl {
         if (edits > packed.size() / 4) return repack();
         for (const PackedEntry& e : removed)
             if (!newest.kill(e) && !recent.kill(e)) packed.kill(e);
-        removed = {};
+        release(removed);
         if (pending.empty()) return;
         PackedRTree::Entries added = newest.takeLive();
         takePending(added);
@@ -84,7 +91,7 @@ struct SpatialIndex::Impl {
                                      return false;
                                  }),
                   all.end());
-        removed = {};
+        release(removed);
     }
 
     // Measures the pending handles into `into` and lets go of them.
@@ -92,7 +99,7 @@ struct SpatialIndex::Impl {
         into.reserve(into.size() + pending.size());
         for (std::uint64_t handle : pending)
             if (const Box2d box = boxOf(handle); !box.isEmpty()) into.push_back({FloatBox::outside(box), handle});
-        pending = {};
+        release(pending);
     }
 };
 
