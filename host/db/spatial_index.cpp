@@ -37,7 +37,7 @@ struct SpatialIndex::Impl {
     PackedRTree newest;
     std::vector<std::uint64_t, LargeBlockAllocator<std::uint64_t>> pending;  // since the last query
     // Entries to go, in the order removed; they were all in the trees before anything now pending.
-    std::vector<PackedEntry> removed;
+    std::vector<PackedEntry, LargeBlockAllocator<PackedEntry>> removed;
 
     std::array<const PackedRTree*, 3> trees() const { return {&packed, &recent, &newest}; }
 
@@ -81,16 +81,15 @@ struct SpatialIndex::Impl {
         auto byHandle = [](const PackedEntry& a, const PackedEntry& b) { return a.handle < b.handle; };
         std::sort(removed.begin(), removed.end(), byHandle);
         std::vector<char> taken(removed.size(), 0);
-        all.erase(std::remove_if(all.begin(), all.end(),
-                                 [&](const PackedEntry& e) {
-                                     for (auto it = std::lower_bound(removed.begin(), removed.end(), e, byHandle); it != removed.end() && it->handle == e.handle; ++it)
-                                         if (const auto i = static_cast<std::size_t>(it - removed.begin()); !taken[i] && *it == e) {
-                                             taken[i] = 1;
-                                             return true;
-                                         }
-                                     return false;
-                                 }),
-                  all.end());
+        auto isRemoved = [&](const PackedEntry& e) {
+            for (auto it = std::lower_bound(removed.begin(), removed.end(), e, byHandle); it != removed.end() && it->handle == e.handle; ++it)
+                if (const auto i = static_cast<std::size_t>(it - removed.begin()); !taken[i] && *it == e) {
+                    taken[i] = 1;
+                    return true;
+                }
+            return false;
+        };
+        all.erase(std::remove_if(all.begin(), all.end(), isRemoved), all.end());
         release(removed);
     }
 
