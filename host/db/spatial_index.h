@@ -1,7 +1,7 @@
 #pragma once
 // The R-tree over the model space's entity extents. Entries added in bulk (a drawing being read)
-// wait in a queue, as handles, and are measured and packed into the tree at the first query or edit;
-// later edits update it in place.
+// wait in a queue, as handles, and are measured and packed into the tree at the first query or
+// removal; later edits wait likewise.
 
 #include <cstdint>
 #include <functional>
