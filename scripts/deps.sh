@@ -1,6 +1,6 @@
 # Sourced by the set-up scripts: installs the Debian packages the build needs when any is missing.
 rdui_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-               libboost-dev libabsl-dev libfast-float-dev libdragonbox-dev python3-ezdxf
+               libabsl-dev libfast-float-dev libdragonbox-dev python3-ezdxf
                libdxflib-dev dpkg-dev qt6-base-dev fonts-noto-cjk xvfb clang-14 libclang-rt-14-dev locales)
 
 rdui_install_missing() {
