@@ -211,7 +211,9 @@ private:
         ObjectSource& s = src_->arena.add();
         s.file = src_.get();
         s.handle = handle;
-        s.span = {first.offset, tr_.offset()};
+        if (tr_.offset() - first.offset > ObjectSource::kLongest)
+            throw ParseError(first.line, "an object of more than " + std::to_string(ObjectSource::kLongest) + " bytes");
+        s.setSpan({first.offset, tr_.offset()});
         return s;
     }
     // An object the file gave no handle takes the drawing's next one, which the writer writes.

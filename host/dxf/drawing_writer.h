@@ -115,15 +115,15 @@ private:
     // gave it, so that it keeps it when read again.
     void copyAsRead(const ObjectSource& os) {
         if (os.handleInFile || !handles_) {
-            out_.raw(src_->text(os.span));
+            out_.raw(src_->text(os.span()));
             return;
         }
-        TagReader r(src_->bytes, os.span.begin);
+        TagReader r(src_->bytes, os.span().begin);
         Tag first;
         r.next(first);
-        out_.raw(src_->bytes.substr(os.span.begin, r.offset() - os.span.begin));
+        out_.raw(src_->bytes.substr(os.span().begin, r.offset() - os.span().begin));
         out_.handle(5, os.handle);  // the modelled objects: entities, the four modelled tables' records, dictionaries, xrecords
-        out_.raw(src_->bytes.substr(r.offset(), os.span.end - r.offset()));
+        out_.raw(src_->bytes.substr(r.offset(), os.span().end - r.offset()));
     }
 
     template <class G>

@@ -177,7 +177,7 @@ std::vector<HatchLoop> hatchBoundary(const Database& db, const Entity& e, double
     const detail::ObjectSource* src = detail::sourceOf(e, file);
     if (!src) return {};
     try {
-        TagReader tags(file->text(src->span));
+        TagReader tags(file->text(src->span()));
         bool inHatch = false;
         for (Tag t; tags.next(t);) {
             if (t.code == 100) inHatch = trim(t.value) == "AcDbHatch";

@@ -31,19 +31,34 @@ struct DrawingSource;
 
 // A modelled object as it was in the file. Attached to the object as its passthrough; the writer
 // copies the span unchanged while the object was never opened for a change, or its modelled fields
-// still hash to `fingerprint`. An entity is fingerprinted when first opened for a change, not when
-// read: most never are.
+// still hash to the fingerprint the file keeps for it. An entity is fingerprinted when first opened
+// for a change, not when read: most never are, and a drawing holds one of these for every object, so
+// it is kept to 40 bytes.
 struct ObjectSource final : Passthrough {
+    static constexpr std::size_t kLongest = UINT32_MAX;  // bytes of one object's tags
+
     const DrawingSource* file = nullptr;
-    std::uint64_t handle = 0;               // a copy of the object under another handle is a new object
-    mutable std::uint64_t fingerprint = 0;  // of the modelled fields as read
-    mutable bool fingerprinted = false;     // false: the object is as it was read
-    bool handleInFile = true;               // false: the drawing gave it the handle (a damaged file)
-    Span span;                              // its tags, with the vertices, attributes and SEQEND that follow it
+    std::uint64_t handle = 0;  // a copy of the object under another handle is a new object
+
+    // Its tags, with the vertices, attributes and SEQEND that follow it; at most kLongest bytes.
+    Span span() const { return {begin_, begin_ + length_}; }
+    void setSpan(Span s) {
+        begin_ = s.begin;
+        length_ = static_cast<std::uint32_t>(s.end - s.begin);
+    }
 
     void beforeChange(const DbObject& object) const override;
     bool unchangedSinceRead(const DbObject& object) const;
+
+private:
+    std::size_t begin_ = 0;
+    std::uint32_t length_ = 0;
+
+public:
+    mutable bool fingerprinted = false;  // false: the object is as it was read
+    bool handleInFile = true;            // false: the drawing gave it the handle (a damaged file)
 };
+static_assert(sizeof(ObjectSource) <= 40);
 
 // A piece of a section in file order: a drawing object by handle, or tags kept as read.
 struct Piece {
@@ -132,6 +147,9 @@ struct DrawingSource final : Passthrough {
     std::vector<Piece> objects;
 
     mutable std::vector<const ObjectSource*> touched;  // entities opened for a change since reading
+    // The modelled fields of the objects fingerprinted, as read: every object that is no entity, and
+    // the entities opened for a change.
+    mutable std::unordered_map<const ObjectSource*, std::uint64_t> fingerprints;
     std::vector<const ObjectSource*> handleless;       // objects the file gave no handle
     std::size_t modelCount = 0, paperCount = 0;        // entities of the layouts as read, erased ones too
     std::unordered_set<std::uint64_t> inLayoutBlock;

@@ -369,7 +369,7 @@ template <class R>
 void Writer::writeRecordAs(const R& r, const RecordSchema<R>& schema, const ObjectSource* os, std::uint64_t handle,
                            std::uint64_t tableHandle) {
     std::optional<Extras> x;
-    if (os) x = splitExtras(src_->bytes, os->span, [&schema](std::string_view, int code) { return roleOf(schema, code); }, false);
+    if (os) x = splitExtras(src_->bytes, os->span(), [&schema](std::string_view, int code) { return roleOf(schema, code); }, false);
     writeObjectHead(schema.dxfType, handle, tableHandle, r.extensionDictionary, x ? &x->head : nullptr);
     Extras::Section* sec = nullptr;
     if (!r12_) {

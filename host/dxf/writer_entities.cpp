@@ -108,18 +108,18 @@ void Writer::writeEntities(const SectionSource* s) {
         // for a change since written in their place (erased ones left out).
         std::vector<const ObjectSource*> changedHere;
         auto inSection = [&](const ObjectSource* t) {
-            if (t->span.begin >= s->open.end && t->span.end <= s->close.begin) changedHere.push_back(t);
+            if (t->span().begin >= s->open.end && t->span().end <= s->close.begin) changedHere.push_back(t);
         };
         std::for_each(src_->touched.begin(), src_->touched.end(), inSection);
         std::for_each(src_->handleless.begin(), src_->handleless.end(), inSection);
-        std::sort(changedHere.begin(), changedHere.end(), [](const ObjectSource* a, const ObjectSource* b) { return a->span.begin < b->span.begin; });
+        std::sort(changedHere.begin(), changedHere.end(), [](const ObjectSource* a, const ObjectSource* b) { return a->span().begin < b->span().begin; });
         changedHere.erase(std::unique(changedHere.begin(), changedHere.end()), changedHere.end());
         openSection(s, "ENTITIES");
         std::size_t at = s->open.end;
         for (const ObjectSource* t : changedHere) {
-            out_.raw(src_->bytes.substr(at, t->span.begin - at));
+            out_.raw(src_->bytes.substr(at, t->span().begin - at));
             if (const Entity* e = db_.entity(ObjectId(t->handle))) writeEntity(*e);
-            at = t->span.end;
+            at = t->span().end;
         }
         out_.raw(src_->bytes.substr(at, s->close.begin - at));
         closeSection(s);
@@ -212,7 +212,7 @@ void Writer::writeGeometry(const Entity& e, int section, Extras* x) {
 void Writer::writeEntityFields(const Entity& e, const ObjectSource* os, const ObjectSource* copyOf) {
     const ObjectSource* from = os ? os : copyOf;
     std::optional<Extras> x;
-    if (from) x = splitExtras(src_->bytes, from->span, classifierOf(e.geometry), true);
+    if (from) x = splitExtras(src_->bytes, from->span(), classifierOf(e.geometry), true);
     // A copy of an entity with vertices or attributes of its own would need new handles inside
     // tags the drawing does not model: such a copy is not written.
     if (copyOf && !x->subs.empty()) return;

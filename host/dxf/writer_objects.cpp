@@ -42,7 +42,7 @@ void Writer::writeDictionary(const Dictionary& d) {
     }
     out_.setContext("dictionary", d.id().handle());
     std::optional<Extras> x;
-    if (os) x = splitExtras(src_->bytes, os->span, dictionaryClassifier(), false);
+    if (os) x = splitExtras(src_->bytes, os->span(), dictionaryClassifier(), false);
     writeObjectHead("DICTIONARY", d.id().handle(), d.owner().handle(), d.extensionDictionary, x ? &x->head : nullptr);
     out_.tag(100, "AcDbDictionary");
     bool hard = false;
@@ -94,7 +94,7 @@ void Writer::writeXrecord(const Xrecord& xr) {
     }
     out_.setContext("xrecord", xr.id().handle());
     std::optional<Extras> x;
-    if (os) x = splitExtras(src_->bytes, os->span, xrecordClassifier(), false);
+    if (os) x = splitExtras(src_->bytes, os->span(), xrecordClassifier(), false);
     writeObjectHead("XRECORD", xr.id().handle(), xr.owner().handle(), xr.extensionDictionary, x ? &x->head : nullptr);
     out_.tag(100, "AcDbXrecord");
     // The cloning flag comes first; a file's own flag is kept.

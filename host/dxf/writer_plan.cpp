@@ -88,11 +88,11 @@ void Writer::planSubHandles(const Entity& e) {
     std::size_t vertices = 0;
     bool seqend = false;
     if (os && p->legacy2d) {
-        TagReader r(src_->bytes, os->span.begin);
+        TagReader r(src_->bytes, os->span().begin);
         Tag t;
         r.next(t);
         std::string_view current;
-        while (r.offset() < os->span.end && r.next(t)) {
+        while (r.offset() < os->span().end && r.next(t)) {
             if (t.code == 0) current = trim(t.value);
             else if (t.code == 5 && current == "VERTEX") ++vertices;
             else if (t.code == 5 && current == "SEQEND") seqend = true;
