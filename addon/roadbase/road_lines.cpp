@@ -97,7 +97,6 @@ std::vector<Chain> JoinPieces(const std::vector<Path>& pieces, double maxGap) {
         const Point3d& p = endPoint(e);
         return host::Box2d::of(p, p);
     });
-    index.reserve(2 * n);
     for (std::size_t i = 0; i < n; ++i)
         if (!pieces[i].empty() && !isClosed(i)) {
             index.insert(2 * i);
@@ -212,7 +211,6 @@ EdgeFinder::EdgeFinder(std::vector<Edge> edges, double parallelTolerance) : edge
             if (host::distance2d(p[i].point, p[i + 1].point) > 0) segments_.push_back({e, p[i].point, p[i + 1].point, p[i].bulge});
     }
     index_ = std::make_unique<Index>(segments_);
-    index_->tree.reserve(segments_.size());
     for (std::size_t s = 0; s < segments_.size(); ++s) index_->tree.insert(s);
 }
 

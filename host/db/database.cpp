@@ -88,8 +88,6 @@ ObjectId Database::list(DbObject& object, ObjectId owner, std::uint64_t handle) 
     nextHandle_ = std::max(nextHandle_, handle + 1);
     object.id_ = ObjectId(handle);
     object.owner_ = owner;
-    if (!objects_.empty() && objects_.back()->id_.handle() > handle) inHandleOrder_ = false;
-    objects_.push_back(&object);
     touch();
     return ObjectId(handle);
 }
@@ -121,13 +119,10 @@ bool Database::unerase(ObjectId id) {
 }
 
 void Database::forEachObject(const std::function<void(const DbObject&)>& visit) const {
-    if (!inHandleOrder_) {
-        std::sort(objects_.begin(), objects_.end(), [](const DbObject* a, const DbObject* b) { return a->id_ < b->id_; });
-        inHandleOrder_ = true;
-    }
-    // By index: a visitor may add objects, which come after the ones being visited.
-    for (std::size_t i = 0, n = objects_.size(); i < n; ++i)
-        if (!objects_[i]->erased_) visit(*objects_[i]);
+    // A visitor may add objects, which come after the ones being visited.
+    byHandle_.forEachInOrder([&](const DbObject& o) {
+        if (!o.erased_) visit(o);
+    });
 }
 
 void Database::reserveHandle(std::uint64_t handle) {
@@ -135,9 +130,7 @@ void Database::reserveHandle(std::uint64_t handle) {
 }
 
 void Database::reserve(std::size_t objects) {
-    objects_.reserve(objects);
     byHandle_.reserve(objects);
-    spatial_.reserve(objects);
 }
 
 // ---- entities -------------------------------------------------------------------------------

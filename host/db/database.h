@@ -171,11 +171,9 @@ private:
     void touch() { ++revision_; }
 
     // Entities live in the pool, other objects each on its own. Every object, erased ones too, is
-    // listed in handle order (sorted again only after one arrives out of order) and found by handle.
+    // found by handle, and listed in handle order by the same table.
     EntityPool entities_;
     std::vector<std::unique_ptr<DbObject>> others_;
-    mutable std::vector<DbObject*, LargeBlockAllocator<DbObject*>> objects_;
-    mutable bool inHandleOrder_ = true;
     HandleTable byHandle_;
     std::vector<ObjectId> tables_[4];
     std::uint64_t nextHandle_ = 1;

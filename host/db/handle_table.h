@@ -4,6 +4,7 @@
 // takes about 34 at its usual load), the few far outside it (a file that numbers a handful of objects
 // from FFFF0000) in a hash table.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,20 @@ public:
     void insert(std::uint64_t handle, DbObject* object);
     // Room for handles up to `handles` without growing.
     void reserve(std::size_t handles);
+
+    // Visits the objects in handle order; objects that visit adds are not visited.
+    template <class Visit>
+    void forEachInOrder(Visit&& visit) const {
+        const std::size_t denseEnd = dense_.size();
+        std::vector<std::uint64_t> far;
+        far.reserve(sparse_.size());
+        for (const auto& [handle, object] : sparse_) far.push_back(handle);
+        std::sort(far.begin(), far.end());
+        // By index and by handle: what visit adds may move the array and the hash table.
+        for (std::size_t h = 0; h < denseEnd; ++h)
+            if (DbObject* o = dense_[h]) visit(*o);
+        for (std::uint64_t h : far) visit(*find(h));
+    }
 
 private:
     // Whether the array may grow to hold `handle`: it stays at most about twice the objects held.

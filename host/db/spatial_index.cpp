@@ -28,6 +28,36 @@ void release(Vector& v) {
     Vector().swap(v);
 }
 
+// Handles in the order given, as runs of consecutive ones: a drawing being read gives its entities
+// handles in sequence, so a million pending handles take a few runs, not 8 MB.
+class HandleRuns {
+public:
+    void push_back(std::uint64_t handle) {
+        if (runs_.empty() || runs_.back().first + runs_.back().count != handle) runs_.push_back({handle, 0});
+        ++runs_.back().count;
+        ++size_;
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    template <class Visit>
+    void forEach(Visit&& visit) const {
+        for (const Run& run : runs_)
+            for (std::uint64_t k = 0; k < run.count; ++k) visit(run.first + k);
+    }
+    void clear() {
+        release(runs_);
+        size_ = 0;
+    }
+
+private:
+    struct Run {
+        std::uint64_t first;
+        std::uint64_t count;
+    };
+    std::vector<Run> runs_;
+    std::size_t size_ = 0;
+};
+
 }  // namespace
 
 struct SpatialIndex::Impl {
@@ -35,7 +65,7 @@ struct SpatialIndex::Impl {
     PackedRTree packed;  // as last packed whole
     PackedRTree recent;  // added since, but for the newest
     PackedRTree newest;
-    std::vector<std::uint64_t, LargeBlockAllocator<std::uint64_t>> pending;  // since the last query
+    HandleRuns pending;  // since the last query
     // Entries to go, in the order removed; they were all in the trees before anything now pending.
     std::vector<PackedEntry, LargeBlockAllocator<PackedEntry>> removed;
 
@@ -96,9 +126,10 @@ struct SpatialIndex::Impl {
     // Measures the pending handles into `into` and lets go of them.
     void takePending(PackedRTree::Entries& into) {
         into.reserve(into.size() + pending.size());
-        for (std::uint64_t handle : pending)
+        pending.forEach([&](std::uint64_t handle) {
             if (const Box2d box = boxOf(handle); !box.isEmpty()) into.push_back({FloatBox::outside(box), handle});
-        release(pending);
+        });
+        pending.clear();
     }
 };
 
@@ -115,8 +146,6 @@ void SpatialIndex::remove(std::uint64_t handle, const Box2d& box) {
     if (!impl_->pending.empty()) impl_->sync();
     impl_->removed.push_back({FloatBox::outside(box), handle});
 }
-
-void SpatialIndex::reserve(std::size_t entries) { impl_->pending.reserve(entries); }
 
 std::size_t SpatialIndex::size() const {
     impl_->sync();

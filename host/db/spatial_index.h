@@ -25,7 +25,6 @@ public:
     // indexed.
     void insert(std::uint64_t handle);
     void remove(std::uint64_t handle, const Box2d& box);
-    void reserve(std::size_t entries);
     std::size_t size() const;
 
     // Handles whose box meets the window, in no particular order.

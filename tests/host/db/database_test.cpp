@@ -1,6 +1,8 @@
 // The drawing's objects: dictionaries and xrecords, extended data, handles, tables and variables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "drawing_builder.h"
 #include "host/db/database.h"
 
@@ -88,6 +90,11 @@ TEST(Database, HandlesOfAFileAreFoundWhereverTheyLie) {
     }
     for (std::uint64_t h : {std::uint64_t{0x101}, std::uint64_t{0x6000}, std::uint64_t{0xFFFF0001}, ~std::uint64_t{0}})
         EXPECT_EQ(db.object(ObjectId(h), true), nullptr) << std::hex << h;
+
+    std::vector<std::uint64_t> visited;
+    db.forEachObject([&](const DbObject& o) { visited.push_back(o.id().handle()); });
+    EXPECT_TRUE(std::is_sorted(visited.begin(), visited.end())) << "objects are visited in handle order";
+    for (std::uint64_t h : handles) EXPECT_TRUE(std::binary_search(visited.begin(), visited.end(), h)) << std::hex << h;
 }
 
 TEST(Database, ACopyOfAnEntitySharesNothingWithIt) {
