@@ -71,14 +71,17 @@ struct Stopwatch {
     double kernelSecondsSince() const { return kernelSeconds() - kernel; }
 };
 
-// Peak resident memory of this process so far, in bytes.
-long long peakMemory() {
+// A memory figure of this process from the kernel's status of it, in bytes.
+long long statusMemory(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6) * 1024;
+        if (line.rfind(field, 0) == 0) return std::atoll(line.c_str() + field.size()) * 1024;
     return -1;
 }
+// Peak resident memory of this process so far, and what it holds now.
+long long peakMemory() { return statusMemory("VmHWM:"); }
+long long residentMemory() { return statusMemory("VmRSS:"); }
 
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -161,7 +164,7 @@ void measureHost(const fs::path& file, const fs::path& out) {
     Stopwatch watch;
     dxf::ReadResult r = dxf::readDrawing(file);
     const double load = watch.cpuSecondsSince(), loadWall = watch.wallSeconds(), loadKernel = watch.kernelSecondsSince();
-    const long long loadedPeak = peakMemory();
+    const long long loadedPeak = peakMemory(), loadedResident = residentMemory();
     if (!r) {
         std::printf("error=%s\n", r.error.c_str());
         return;
@@ -201,10 +204,10 @@ void measureHost(const fs::path& file, const fs::path& out) {
     std::printf("seconds=%.6f wall=%.6f peak=%lld base=%lld entities=%zu write_unchanged=%.6f same=%d save_unchanged=%.6f "
                 "save_unchanged_wall=%.6f save_edited=%.6f save_edited_wall=%.6f saved=%d first_query=%.6f found=%zu "
                 "queried_peak=%lld first_query_wall=%.6f kernel=%.6f first_query_kernel=%.6f save_unchanged_kernel=%.6f "
-                "save_edited_kernel=%.6f\n",
+                "save_edited_kernel=%.6f resident=%lld\n",
                 load, loadWall, loadedPeak, before, count, writeUnchanged, same ? 1 : 0, saveUnchanged, saveUnchangedWall,
                 saveEdited, saveEditedWall, saved && savedEdit ? 1 : 0, firstQuery, found, queriedPeak, firstQueryWall,
-                loadKernel, firstQueryKernel, saveUnchangedKernel, saveEditedKernel);
+                loadKernel, firstQueryKernel, saveUnchangedKernel, saveEditedKernel, loadedResident);
 }
 
 // The drawing built in memory and saved as a new file.
