@@ -67,7 +67,7 @@ const DbObject* Database::object(ObjectId id, bool includeErased) const {
 // The one way to an object that may change: whatever kept the object as it was read hears of it first.
 DbObject* Database::mutableObject(ObjectId id) {
     auto* o = const_cast<DbObject*>(object(id));
-    if (o && o->passthrough) o->passthrough->beforeChange(*o);
+    if (o && passthrough) passthrough->beforeChange(*o);
     return o;
 }
 
@@ -101,7 +101,7 @@ bool Database::erase(ObjectId id) {
     DbObject* o = byHandle_.find(id.handle());
     if (!o || o->erased_) return false;
     // Erasing is a change: whatever kept the object as it was read hears of it first.
-    if (o->passthrough) o->passthrough->beforeChange(*o);
+    if (passthrough) passthrough->beforeChange(*o);
     if (auto* e = dynamic_cast<Entity*>(o)) unindexEntity(*e);
     o->erased_ = true;
     touch();
@@ -111,7 +111,7 @@ bool Database::erase(ObjectId id) {
 bool Database::unerase(ObjectId id) {
     DbObject* o = byHandle_.find(id.handle());
     if (!o || !o->erased_) return false;
-    if (o->passthrough) o->passthrough->beforeChange(*o);
+    if (passthrough) passthrough->beforeChange(*o);
     o->erased_ = false;
     if (auto* e = dynamic_cast<Entity*>(o)) indexEntity(*e);
     touch();

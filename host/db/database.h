@@ -154,7 +154,8 @@ public:
     // Counts every change; a file layer compares it to know whether a drawing was changed.
     std::uint64_t revision() const { return revision_; }
 
-    // What a file format carried for the drawing as a whole and the host does not model.
+    // What a file format carried for the drawing and the host does not model; it hears of every change
+    // to an object before it happens.
     std::shared_ptr<const Passthrough> passthrough;
 
 private:

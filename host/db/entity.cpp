@@ -37,7 +37,7 @@ Box2d textBounds(const Text& t) {
 }  // namespace
 
 // A drawing holds a million entities and more: each byte here is a megabyte there.
-static_assert(sizeof(Entity) <= 136, "an entity grew: box what made it grow, as Text is");
+static_assert(sizeof(Entity) <= 128, "an entity grew: box what made it grow, as Text is");
 
 int Polyline::segmentCount() const {
     const int n = static_cast<int>(vertices.size());

@@ -20,12 +20,13 @@ namespace host {
 
 class DbObject;
 
-// Data that a file format carried for an object and the drawing does not model, kept so that writing
-// the drawing back loses nothing. The database never looks inside.
+// Data that a file format carried for a drawing and the drawing does not model, kept so that writing
+// it back loses nothing. The database never looks inside; objects carry the format's tag for what it
+// keeps of each (`DbObject::passthroughTag`).
 struct Passthrough {
     virtual ~Passthrough() = default;
-    // Called whenever the object carrying it is opened for a change, before the change: the first call
-    // still sees the object as it was read.
+    // Called whenever an object of the drawing is opened for a change, erased or unerased, before the
+    // change: the first call still sees the object as it was read.
     virtual void beforeChange(const DbObject& object) const { (void)object; }
 };
 
@@ -44,7 +45,10 @@ public:
     bool isErased() const { return erased_; }
 
     ObjectId extensionDictionary;
-    std::shared_ptr<const Passthrough> passthrough;
+    // The drawing's passthrough's mark on the object (0: none), copied with it; the database never
+    // reads it. One number rather than a pointer: a drawing holds a million objects, and a copy may
+    // outlive the drawing it came from.
+    std::uint64_t passthroughTag = 0;
 
 private:
     friend class Database;

@@ -206,10 +206,13 @@ private:
         }
     }
 
-    // The passthrough of an object read from `first` on; the span ends where the reader is now.
-    ObjectSource& newSource(std::uint64_t handle, const Tag& first) {
+    // The source of an object read from `first` on, which the object is tagged with; the span ends
+    // where the reader is now.
+    ObjectSource& newSource(DbObject& object, std::uint64_t handle, const Tag& first) {
+        if (src_->arena.size() == ObjectSourceArena::kMost)
+            throw ParseError(first.line, "more than " + std::to_string(ObjectSourceArena::kMost) + " objects");
         ObjectSource& s = src_->arena.add();
-        s.file = src_.get();
+        object.passthroughTag = src_->tagOfNewest();
         s.handle = handle;
         if (tr_.offset() - first.offset > ObjectSource::kLongest)
             throw ParseError(first.line, "an object of more than " + std::to_string(ObjectSource::kLongest) + " bytes");
@@ -222,9 +225,6 @@ private:
         os.handleInFile = false;
         src_->givenHandlesTo = std::max(src_->givenHandlesTo, os.handle + 1);
         src_->handleless.push_back(&os);
-    }
-    std::shared_ptr<const Passthrough> share(const ObjectSource& s) const {
-        return std::shared_ptr<const Passthrough>(src_, &s);
     }
 
     // ---- sections ----------------------------------------------------------------------------

@@ -81,7 +81,7 @@ private:
     void closeSection(const SectionSource* s);
 
     // objects
-    bool changed(const DbObject& o, const ObjectSource* os) const { return !os || (!unchanged_ && !os->unchangedSinceRead(o)); }
+    bool changed(const DbObject& o, const ObjectSource* os) const { return !os || (!unchanged_ && !src_->unchangedSinceRead(*os, o)); }
     void writeEntity(const Entity& e);
     void writeEntityFields(const Entity& e, const ObjectSource* os, const ObjectSource* copyOf);
     void writeGeometry(const Entity& e, int section, Extras* x);

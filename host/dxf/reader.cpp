@@ -126,8 +126,8 @@ void Reader::finish() {
     db_->reserveHandle(std::max(maxHandle_, seed));
     src_->noHandleBefore = std::max(maxHandle_ + 1, src_->handseed);
     for (ObjectSource* os : completeLater_) {
-        os->fingerprinted = false;  // the sections after it may have completed the object
-        if (const DbObject* o = db_->object(ObjectId(os->handle))) os->beforeChange(*o);
+        // The sections after it may have completed the object.
+        if (const DbObject* o = db_->object(ObjectId(os->handle))) src_->fingerprint(*os, *o);
     }
     for (BlockSource& b : src_->blocks)
         if (const DbObject* o = db_->object(ObjectId(b.record))) b.fingerprint = fingerprint(*o);

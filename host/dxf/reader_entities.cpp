@@ -82,8 +82,7 @@ void Reader::readEntity(const Tag& first, ObjectId block) {
     noteNames(e);
     if (block.isNull()) block = paperSpaceEntity_ ? db_->paperSpace() : db_->modelSpace();
     if (handle == 0) reserveAllHandles();
-    ObjectSource& os = newSource(handle, first);
-    e.passthrough = share(os);
+    ObjectSource& os = newSource(e, handle, first);
     const ObjectId id = db_->addEntity(std::move(e), block, handle);
     if (id.isNull()) duplicate(handle, first.line);
     os.handle = id.handle();

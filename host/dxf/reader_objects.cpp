@@ -72,8 +72,7 @@ void Reader::readDictionary(const Tag& first) {
     const std::uint64_t handle = head.handle, owner = head.owner;
     if (handle == 0) reserveAllHandles();
     else if (db_->object(ObjectId(handle), true)) duplicate(handle, first.line);
-    ObjectSource& os = newSource(handle, first);
-    dict->passthrough = share(os);
+    ObjectSource& os = newSource(*dict, handle, first);
     const ObjectId id = db_->addObject(std::move(dict), ObjectId(owner), handle);
     if (id.isNull()) duplicate(handle, first.line);
     os.handle = id.handle();
@@ -122,8 +121,7 @@ bool Reader::readXrecord(const Tag& first) {
     }
     if (handle == 0) reserveAllHandles();
     else if (db_->object(ObjectId(handle), true)) duplicate(handle, first.line);
-    ObjectSource& os = newSource(handle, first);
-    xrec->passthrough = share(os);
+    ObjectSource& os = newSource(*xrec, handle, first);
     const ObjectId id = db_->addObject(std::move(xrec), ObjectId(owner), handle);
     if (id.isNull()) duplicate(handle, first.line);
     os.handle = id.handle();

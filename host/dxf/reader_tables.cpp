@@ -100,12 +100,10 @@ void Reader::readModelledRecord(TableSource& table, const Tag& first, std::uniqu
     if (record->name.empty()) throw ParseError(first.line, std::string(schema.dxfType) + " record without a name (group code 2)");
     if (handle == 0) reserveAllHandles();
     else if (db_->object(ObjectId(handle), true)) duplicate(handle, first.line);
-    ObjectSource& os = newSource(handle, first);
-    record->passthrough = share(os);
+    ObjectSource& os = newSource(*record, handle, first);
     const ObjectId id = db_->addRecord(std::move(record), handle);
     if (id.isNull()) {
         // A second record of the same name: the drawing cannot hold it, the file keeps it.
-        os.file = nullptr;
         table.records.push_back(piece);
         return;
     }

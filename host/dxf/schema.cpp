@@ -312,20 +312,4 @@ std::uint64_t fingerprint(const DbObject& o) {
     return h.value();
 }
 
-void ObjectSource::beforeChange(const DbObject& object) const {
-    if (fingerprinted || object.id().handle() != handle) return;
-    fingerprinted = true;
-    if (!file) return;  // not the drawing's: never written from here
-    file->fingerprints[this] = detail::fingerprint(object);
-    // Entities are fingerprinted only here, so the list holds every entity opened for a change (or
-    // erased) since reading: the writer copies the rest of their section around them.
-    if (object.type() == ObjectType::Entity) file->touched.push_back(this);
-}
-
-bool ObjectSource::unchangedSinceRead(const DbObject& object) const {
-    if (!fingerprinted || !file) return true;
-    const auto it = file->fingerprints.find(this);
-    return it != file->fingerprints.end() && detail::fingerprint(object) == it->second;
-}
-
 }  // namespace host::dxf::detail

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
-#include <typeinfo>
 #include <vector>
 
 #include "host/db/database.h"
@@ -29,15 +28,14 @@ struct Span {
 
 struct DrawingSource;
 
-// A modelled object as it was in the file. Attached to the object as its passthrough; the writer
-// copies the span unchanged while the object was never opened for a change, or its modelled fields
-// still hash to the fingerprint the file keeps for it. An entity is fingerprinted when first opened
-// for a change, not when read: most never are, and a drawing holds one of these for every object, so
-// it is kept to 40 bytes.
-struct ObjectSource final : Passthrough {
+// A modelled object as it was in the file, found from the object by the passthrough tag the reader
+// gave it (DrawingSource::recordOf). The writer copies the span unchanged while the object was never
+// opened for a change, or its modelled fields still hash to the fingerprint the file keeps for it.
+// An entity is fingerprinted when first opened for a change, not when read: most never are, and a
+// drawing holds one of these for every object, so it is kept to 24 bytes.
+struct ObjectSource {
     static constexpr std::size_t kLongest = UINT32_MAX;  // bytes of one object's tags
 
-    const DrawingSource* file = nullptr;
     std::uint64_t handle = 0;  // a copy of the object under another handle is a new object
 
     // Its tags, with the vertices, attributes and SEQEND that follow it; at most kLongest bytes.
@@ -47,9 +45,6 @@ struct ObjectSource final : Passthrough {
         length_ = static_cast<std::uint32_t>(s.end - s.begin);
     }
 
-    void beforeChange(const DbObject& object) const override;
-    bool unchangedSinceRead(const DbObject& object) const;
-
 private:
     std::size_t begin_ = 0;
     std::uint32_t length_ = 0;
@@ -58,7 +53,7 @@ public:
     mutable bool fingerprinted = false;  // false: the object is as it was read
     bool handleInFile = true;            // false: the drawing gave it the handle (a damaged file)
 };
-static_assert(sizeof(ObjectSource) <= 40);
+static_assert(sizeof(ObjectSource) <= 24);
 
 // A piece of a section in file order: a drawing object by handle, or tags kept as read.
 struct Piece {
@@ -100,24 +95,44 @@ struct SectionSource {
     Span whole;  // raw sections: everything
 };
 
-// Stable storage for the per-object sources: objects point into it, so it never moves an element.
+// Stable storage for the per-object sources, numbered in the order added: the reader's lists point
+// into it, so it never moves an element, and objects name theirs by number.
 class ObjectSourceArena {
 public:
+    static constexpr std::size_t kMost = UINT32_MAX;  // objects of one file
+
     ObjectSource& add() {
-        if (chunks_.empty() || used_ == kChunk) {
-            chunks_.push_back(std::make_unique<ObjectSource[]>(kChunk));
-            used_ = 0;
-        }
-        return chunks_.back()[used_++];
+        if (size_ % kChunk == 0) chunks_.push_back(std::make_unique<ObjectSource[]>(kChunk));
+        return chunks_.back()[size_++ % kChunk];
     }
+    std::size_t size() const { return size_; }
+    const ObjectSource& operator[](std::size_t i) const { return chunks_[i / kChunk][i % kChunk]; }
 
 private:
     static constexpr std::size_t kChunk = 4096;
     std::vector<std::unique_ptr<ObjectSource[]>> chunks_;
-    std::size_t used_ = 0;
+    std::size_t size_ = 0;
 };
 
 struct DrawingSource final : Passthrough {
+    DrawingSource();
+
+    // The tag of the object whose source was added last: this file's number and the source's. A copy
+    // of the object, in this drawing or another, carries the tag along; the number tells a tag of
+    // this file from any other's, even after that drawing is gone.
+    std::uint64_t tagOfNewest() const { return std::uint64_t{serial} << 32 | (arena.size() - 1); }
+    // The source of an object read from this file, under whatever handle it has now; null for any other.
+    const ObjectSource* recordOf(const DbObject& object) const {
+        const std::uint64_t tag = object.passthroughTag;
+        if (tag >> 32 != serial || (tag & UINT32_MAX) >= arena.size()) return nullptr;
+        return &arena[tag & UINT32_MAX];
+    }
+    // Fingerprints an object as it was read, before its first change.
+    void beforeChange(const DbObject& object) const override;
+    void fingerprint(const ObjectSource& os, const DbObject& object) const;
+    bool unchangedSinceRead(const ObjectSource& os, const DbObject& object) const;
+
+    const std::uint32_t serial;             // tells this file's tags from others'
     SourceStorage storage;                  // the file as read
     std::string_view bytes;                 // its bytes
     const Database* database = nullptr;     // the drawing read from it
@@ -174,10 +189,8 @@ inline const DrawingSource* sourceOf(const Database& db) {
 
 // The object's source when it came from `file` under its present handle.
 inline const ObjectSource* sourceOf(const DbObject& object, const DrawingSource* file) {
-    // Asked for every object written: an exact type check, not a dynamic_cast.
-    const Passthrough* p = object.passthrough.get();
-    const auto* src = p && typeid(*p) == typeid(ObjectSource) ? static_cast<const ObjectSource*>(p) : nullptr;
-    return src && file && src->file == file && src->handle == object.id().handle() ? src : nullptr;
+    const ObjectSource* src = file ? file->recordOf(object) : nullptr;
+    return src && src->handle == object.id().handle() ? src : nullptr;
 }
 
 }  // namespace host::dxf::detail

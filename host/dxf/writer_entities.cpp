@@ -147,8 +147,8 @@ void Writer::writeEntity(const Entity& e) {
     const ObjectSource* copyOf = nullptr;
     if (!os && e.geometry.is<OtherEntity>()) {
         // An entity the drawing does not model can only be written from the tags it was read with.
-        const auto* any = dynamic_cast<const ObjectSource*>(e.passthrough.get());
-        if (!any || any->file != src_) return;
+        const ObjectSource* any = src_ ? src_->recordOf(e) : nullptr;
+        if (!any) return;
         copyOf = any;
     }
     out_.setContext("entity", e.id().handle());
