@@ -129,14 +129,18 @@ TEST(DxfRoundTrip, SavingAnUnchangedDrawingTwiceGivesTheSameBytes) {
     unregistered.erase(appids, unregistered.find("0 ENDTAB\n", appids) + 9 - appids);
     const std::size_t line = unregistered.find("\n", unregistered.find("0 LINE\n5 ") + 7);
     unregistered.replace(unregistered.find("\n0 ", line), 0, "\n1001 EZDXF\n1000 CREATED_BY_EZDXF");
-    // An entity whose extension dictionary group names an object the file does not hold: the drawing
-    // read, and its save was refused as an R12 drawing holding dictionaries, though nothing of the
-    // group could be lost.
-    std::string dangling = r12;
-    const std::size_t afterHandle = dangling.find("\n", dangling.find("0 LINE\n5 ", dangling.find("2 ENTITIES")) + 7);
-    dangling.insert(afterHandle, "\n102 {ACAD_XDICTIONARY\n360 7F\n102 }");
+    // An entity whose extension dictionary group names an object the file does not hold (nothing, or
+    // the handle of an object the reader adds and R12 leaves out): the drawing read, and its save was
+    // refused as an R12 drawing holding dictionaries, though nothing of the group could be lost.
+    std::vector<std::string> dangling;
+    for (const char* reference : {"7F", "40"}) {
+        std::string text = r12;
+        const std::size_t afterHandle = text.find("\n", text.find("0 LINE\n5 ", text.find("2 ENTITIES")) + 7);
+        text.insert(afterHandle, std::string("\n102 {ACAD_XDICTIONARY\n360 ") + reference + "\n102 }");
+        dangling.push_back(expand(text).text);
+    }
     for (const std::string& text :
-         {expand(r12).text, expand(unregistered).text, expand(dangling).text, expand(kR12).text, expand(kForeignR2000).text}) {
+         {expand(r12).text, expand(unregistered).text, dangling[0], dangling[1], expand(kR12).text, expand(kForeignR2000).text}) {
         const ReadResult first = readDrawingFromMemory(text);
         ASSERT_TRUE(first) << first.error;
         const WriteResult written = writeDrawingToString(*first.database);
