@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iostream>
 #include <random>
 
 #include "drawings.h"
@@ -132,12 +133,26 @@ TEST(DxfRoundTrip, SavingAnUnchangedDrawingTwiceGivesTheSameBytes) {
     // An entity whose extension dictionary group names an object the file does not hold (nothing, or
     // the handle of an object the reader adds and R12 leaves out): the drawing read, and its save was
     // refused as an R12 drawing holding dictionaries, though nothing of the group could be lost.
-    std::vector<std::string> dangling;
-    for (const char* reference : {"7F", "40"}) {
-        std::string text = r12;
+    auto naming = [](std::string text, const char* reference) {
         const std::size_t afterHandle = text.find("\n", text.find("0 LINE\n5 ", text.find("2 ENTITIES")) + 7);
-        text.insert(afterHandle, std::string("\n102 {ACAD_XDICTIONARY\n360 ") + reference + "\n102 }");
-        dangling.push_back(expand(text).text);
+        return text.insert(afterHandle, std::string("\n102 {ACAD_XDICTIONARY\n360 ") + reference + "\n102 }");
+    };
+    const std::string dangling[] = {expand(naming(r12, "7F")).text, expand(naming(r12, "40")).text};
+    // The same group naming the handle the reader gives a layer the file wrote without one (40, the
+    // file's handle seed): the save gives the layer that handle, and the drawing read back from it
+    // was refused as an R12 drawing holding dictionaries.
+    std::string numbered = naming(r12, "40");
+    for (const char* layer : {"0 LAYER\n5 24\n", "0 LAYER\n5 25\n"}) numbered.replace(numbered.find(layer), std::strlen(layer), "0 LAYER\n");
+    {
+        const ReadResult first = readDrawingFromMemory(expand(numbered).text);
+        ASSERT_TRUE(first) << first.error;
+        const WriteResult written = writeDrawingToString(*first.database);
+        ASSERT_TRUE(written) << written.error;
+        const ReadResult again = readDrawingFromMemory(written.text);
+        ASSERT_TRUE(again) << again.error;
+        const WriteResult twice = writeDrawingToString(*again.database);
+        ASSERT_TRUE(twice) << twice.error;
+        EXPECT_EQ(twice.text, written.text);
     }
     for (const std::string& text :
          {expand(r12).text, expand(unregistered).text, dangling[0], dangling[1], expand(kR12).text, expand(kForeignR2000).text}) {
