@@ -56,7 +56,7 @@ Path reversedPath(const Path& path) {
 }  // namespace
 
 std::optional<Path> PathOf(const host::Geometry& geometry) {
-    if (const auto* line = geometry.getIf<host::Line>()) return Path{{line->start, 0, 0, 0}, {line->end, 0, 0, 0}};
+    if (const auto* line = geometry.getIf<host::Line>()) return Path{{line->start, 0}, {line->end, 0}};
     if (const auto* arc = geometry.getIf<host::Arc>()) {
         double sweep = host::normalizeAngle(arc->endAngle - arc->startAngle);
         if (sweep == 0) sweep = 2 * kPi;
@@ -65,13 +65,13 @@ std::optional<Path> PathOf(const host::Geometry& geometry) {
         const double bulge = std::tan(step / 4);
         host::ArcSpan span{arc->center, arc->radius, arc->startAngle, arc->endAngle};
         Path path;
-        for (int i = 0; i <= parts; ++i) path.push_back({span.pointAt(arc->startAngle + step * i), i < parts ? bulge : 0, 0, 0});
+        for (int i = 0; i <= parts; ++i) path.push_back({span.pointAt(arc->startAngle + step * i), i < parts ? bulge : 0});
         return path;
     }
     if (const auto* poly = geometry.getIf<host::Polyline>()) {
         if (poly->vertices.size() < 2) return std::nullopt;
         Path path;
-        for (const host::PolylineVertex& v : poly->vertices) path.push_back({{v.point.x, v.point.y, poly->elevation}, v.bulge, 0, 0});
+        for (const host::PolylineVertex& v : poly->vertices) path.push_back({{v.point.x, v.point.y, poly->elevation}, v.bulge});
         if (poly->closed) path.push_back(path.front());
         path.back().bulge = 0;
         return path;

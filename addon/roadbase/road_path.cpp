@@ -217,7 +217,7 @@ std::vector<Point3d> CornerPoints(const Path& p) {
 
 host::Geometry PolylineOf(const Path& path) {
     host::Polyline pl;
-    for (const PathVertex& v : path) pl.vertices.push_back({v.point, v.bulge, 0, 0});
+    for (const PathVertex& v : path) pl.vertices.push_back({v.point, v.bulge});
     if (!pl.vertices.empty()) pl.vertices.back().bulge = 0;
     return pl;
 }

@@ -62,7 +62,7 @@ public:
 
     void polyline(const std::vector<host::Point3d>& points) {
         host::Polyline p;
-        for (const auto& pt : points) p.vertices.push_back({pt, 0, 0, 0}), box_.include(pt);
+        for (const auto& pt : points) p.vertices.push_back({pt, 0}), box_.include(pt);
         host::Entity e(std::move(p));
         e.layer = kLayer;
         db_.addEntity(std::move(e));

@@ -23,7 +23,7 @@ void AddBenchDrawing(Database& db, int entities) {
         case 1: e.geometry = Arc{a, std::abs(step(rng)) + 1, angle(rng), angle(rng)}; break;
         case 2: {
             Polyline p;
-            for (int k = 0; k < 4; ++k) p.vertices.push_back({{a.x + 5 * k, a.y + step(rng), 0}, k == 1 ? bulge(rng) : 0, 0, 0});
+            for (int k = 0; k < 4; ++k) p.vertices.push_back({{a.x + 5 * k, a.y + step(rng), 0}, k == 1 ? bulge(rng) : 0});
             e.geometry = std::move(p);
             break;
         }

@@ -27,7 +27,7 @@ Database& drawing() {
             case 2: e.geometry = Circle{a, std::abs(step(rng)) + 0.5}; break;
             case 3: {
                 Polyline p;
-                for (int k = 0; k < 4; ++k) p.vertices.push_back({{a.x + 5 * k, a.y + step(rng), 0}, bulge(rng), 0, 0});
+                for (int k = 0; k < 4; ++k) p.vertices.push_back({{a.x + 5 * k, a.y + step(rng), 0}, bulge(rng)});
                 e.geometry = std::move(p);
                 break;
             }

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/db/box.h"
 #include "host/db/geometry.h"
 #include "host/db/object_id.h"
 #include "host/db/shared_name.h"
@@ -80,15 +81,49 @@ struct Circle {
 struct PolylineVertex {
     Point3d point;
     double bulge = 0;  // of the segment that starts here
-    double startWidth = 0, endWidth = 0;
+};
+
+// The start and end width of a polyline's segment.
+struct SegmentWidths {
+    double start = 0, end = 0;
+
+    bool operator==(const SegmentWidths&) const = default;
+};
+
+// A polyline's widths: one for every segment, and a start and an end width for the segment at each
+// vertex. Nearly every polyline has none at all, and its widths then take one null pointer; the
+// vertices, a million polylines' worth, hold only their points and bulges.
+class PolylineWidths {
+public:
+    double constant() const { return values_ ? values_->constant : 0; }
+    void setConstant(double width) {
+        if (width != 0 || values_) values_.make().constant = width;
+    }
+    // The widths of the segment that starts at a vertex; 0 and 0 where none was set.
+    SegmentWidths at(std::size_t vertex) const {
+        return values_ && vertex < values_->atVertex.size() ? values_->atVertex[vertex] : SegmentWidths{};
+    }
+    void set(std::size_t vertex, SegmentWidths widths) {
+        if (widths == SegmentWidths{} && at(vertex) == SegmentWidths{}) return;
+        std::vector<SegmentWidths>& atVertex = values_.make().atVertex;
+        if (vertex >= atVertex.size()) atVertex.resize(vertex + 1);
+        atVertex[vertex] = widths;
+    }
+
+private:
+    struct Values {
+        double constant = 0;
+        std::vector<SegmentWidths> atVertex;  // up to the last vertex that has widths
+    };
+    OptionalBox<Values> values_;
 };
 
 struct Polyline {
     std::vector<PolylineVertex> vertices;
+    PolylineWidths widths;
+    double elevation = 0;
     bool closed = false;
     bool legacy2d = false;  // the older two-dimensional polyline with separate vertex entities
-    double elevation = 0;
-    double constantWidth = 0;
 
     int segmentCount() const;
 };
@@ -117,31 +152,6 @@ struct BlockReference {
 // An entity of a kind the host does not model (kept whole in its passthrough); its bounds are unknown.
 struct OtherEntity {
     std::wstring dxfType;
-};
-
-// A value kept on the heap and copied with its holder. Texts and block references are held so in an
-// entity's geometry, which keeps every entity as small as a line's.
-template <class T>
-class Boxed {
-public:
-    Boxed() : value_(std::make_unique<T>()) {}
-    Boxed(const T& value) : value_(std::make_unique<T>(value)) {}
-    Boxed(T&& value) : value_(std::make_unique<T>(std::move(value))) {}
-    Boxed(const Boxed& other) : value_(other.value_ ? std::make_unique<T>(*other.value_) : nullptr) {}
-    Boxed(Boxed&&) noexcept = default;  // the moved-from box is only assigned to or destroyed
-    Boxed& operator=(const Boxed& other) {
-        if (this != &other) *this = Boxed(other);
-        return *this;
-    }
-    Boxed& operator=(Boxed&&) noexcept = default;
-
-    T& operator*() { return *value_; }
-    const T& operator*() const { return *value_; }
-    T* operator->() { return value_.get(); }
-    const T* operator->() const { return value_.get(); }
-
-private:
-    std::unique_ptr<T> value_;
 };
 
 // The shape of an entity. Ask for a kind by its own type (`is<Text>()`, `getIf<Text>()`, `visit`):
@@ -218,16 +228,9 @@ struct XDataEntry {
 class XDataList {
 public:
     XDataList() = default;
-    XDataList(std::initializer_list<XDataEntry> entries)
-        : entries_(entries.size() ? std::make_unique<std::vector<XDataEntry>>(entries) : nullptr) {}
-    XDataList(const XDataList& other)
-        : entries_(other.empty() ? nullptr : std::make_unique<std::vector<XDataEntry>>(*other.entries_)) {}
-    XDataList(XDataList&&) noexcept = default;
-    XDataList& operator=(const XDataList& other) {
-        if (this != &other) *this = XDataList(other);
-        return *this;
+    XDataList(std::initializer_list<XDataEntry> entries) {
+        if (entries.size()) entries_.make() = entries;
     }
-    XDataList& operator=(XDataList&& other) noexcept = default;
 
     std::size_t size() const { return entries_ ? entries_->size() : 0; }
     bool empty() const { return size() == 0; }
@@ -238,7 +241,7 @@ public:
     const XDataEntry& operator[](std::size_t i) const { return (*entries_)[i]; }
     XDataEntry& operator[](std::size_t i) { return (*entries_)[i]; }
 
-    void push_back(XDataEntry entry) { entries().push_back(std::move(entry)); }
+    void push_back(XDataEntry entry) { entries_.make().push_back(std::move(entry)); }
     // Removes the entries pred holds for; how many.
     template <class Pred>
     std::size_t eraseIf(Pred pred) {
@@ -250,11 +253,7 @@ public:
     void clear() { entries_.reset(); }
 
 private:
-    std::vector<XDataEntry>& entries() {
-        if (!entries_) entries_ = std::make_unique<std::vector<XDataEntry>>();
-        return *entries_;
-    }
-    std::unique_ptr<std::vector<XDataEntry>> entries_;
+    OptionalBox<std::vector<XDataEntry>> entries_;
 };
 
 // Case-insensitive comparison for the names the host treats so: applications, layers, keys.

@@ -86,6 +86,12 @@ private:
     void writeEntityFields(const Entity& e, const ObjectSource* os, const ObjectSource* copyOf);
     void writeGeometry(const Entity& e, int section, Extras* x);
     void writePolylineTail(const Entity& e, const Polyline& p, const Extras* x, bool copy);
+    // A vertex's segment widths (groups 40 and 41), when it has any.
+    void writeWidths(SegmentWidths w) {
+        if (w == SegmentWidths{}) return;
+        out_.real(40, w.start);
+        out_.real(41, w.end);
+    }
     void writeRecord(const SymbolRecord& r, std::uint64_t tableHandle);
     template <class R>
     void writeRecordAs(const R& r, const RecordSchema<R>& schema, const ObjectSource* os, std::uint64_t handle,

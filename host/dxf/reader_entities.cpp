@@ -154,8 +154,8 @@ void Reader::readLwPolyline(Polyline& p, std::string_view type) {
             break;
         case 70: p.closed = (parseInt16(t) & 1) != 0; break;
         case 38: p.elevation = parseReal(t); break;
-        case 43: p.constantWidth = parseReal(t); break;
-        case 10: p.vertices.push_back({{parseReal(t), 0, 0}, 0, 0, 0}); break;
+        case 43: p.widths.setConstant(parseReal(t)); break;
+        case 10: p.vertices.push_back({{parseReal(t), 0, 0}, 0}); break;
         case 20:
         case 40:
         case 41:
@@ -166,9 +166,13 @@ void Reader::readLwPolyline(Polyline& p, std::string_view type) {
             PolylineVertex& v = p.vertices.back();
             const double d = parseReal(t);
             if (t.code == 20) v.point.y = d;
-            else if (t.code == 40) v.startWidth = d;
-            else if (t.code == 41) v.endWidth = d;
-            else v.bulge = d;
+            else if (t.code == 42) v.bulge = d;
+            else {
+                const std::size_t at = p.vertices.size() - 1;
+                SegmentWidths w = p.widths.at(at);
+                (t.code == 40 ? w.start : w.end) = d;
+                p.widths.set(at, w);
+            }
             break;
         }
         default: break;
@@ -202,6 +206,7 @@ bool Reader::readPolyline2d(Polyline& p) {
         const std::size_t to = s + 1 < subStarts_.size() ? subStarts_[s + 1] : subTags_.size();
         if (trim(subTags_[from].value) != "VERTEX") continue;
         PolylineVertex v;
+        SegmentWidths w;
         for (std::size_t k = from + 1; k < to; ++k) {
             const Tag& t = subTags_[k];
             if (t.code == 1001) break;
@@ -209,8 +214,8 @@ bool Reader::readPolyline2d(Polyline& p) {
             case 10: v.point.x = parseReal(t); break;
             case 20: v.point.y = parseReal(t); break;
             case 30: v.point.z = parseReal(t); break;
-            case 40: v.startWidth = parseReal(t); break;
-            case 41: v.endWidth = parseReal(t); break;
+            case 40: w.start = parseReal(t); break;
+            case 41: w.end = parseReal(t); break;
             case 42: v.bulge = parseReal(t); break;
             case 70:
                 // Fit and spline vertices and those of 3D shapes: not a plain polyline.
@@ -219,6 +224,7 @@ bool Reader::readPolyline2d(Polyline& p) {
             default: break;
             }
         }
+        p.widths.set(p.vertices.size(), w);
         p.vertices.push_back(v);
     }
     return true;

@@ -269,13 +269,13 @@ std::uint64_t fingerprint(const Entity& e) {
         else {
             h.add(static_cast<int>(g.closed) | static_cast<int>(g.legacy2d) << 1);
             h.add(g.elevation);
-            h.add(g.constantWidth);
+            h.add(g.widths.constant());
             h.add(static_cast<std::uint64_t>(g.vertices.size()));
-            for (const PolylineVertex& v : g.vertices) {
-                h.add(v.point);
-                h.add(v.bulge);
-                h.add(v.startWidth);
-                h.add(v.endWidth);
+            for (std::size_t i = 0; i < g.vertices.size(); ++i) {
+                h.add(g.vertices[i].point);
+                h.add(g.vertices[i].bulge);
+                h.add(g.widths.at(i).start);
+                h.add(g.widths.at(i).end);
             }
         }
     });

@@ -188,7 +188,7 @@ void Writer::writeGeometry(const Entity& e, int section, Extras* x) {
             }
             out_.integer(90, static_cast<long long>(p.vertices.size()));
             out_.integer(70, flags);
-            if (p.constantWidth != 0) out_.real(43, p.constantWidth);
+            if (p.widths.constant() != 0) out_.real(43, p.widths.constant());
             if (p.elevation != 0) out_.real(38, p.elevation);
             const std::vector<std::vector<Tag>>* groups = nullptr;
             if (x)
@@ -198,10 +198,7 @@ void Writer::writeGeometry(const Entity& e, int section, Extras* x) {
                 const PolylineVertex& v = p.vertices[i];
                 out_.real(10, v.point.x);
                 out_.real(20, v.point.y);
-                if (v.startWidth != 0 || v.endWidth != 0) {
-                    out_.real(40, v.startWidth);
-                    out_.real(41, v.endWidth);
-                }
+                writeWidths(p.widths.at(i));
                 if (v.bulge != 0) out_.real(42, v.bulge);
                 if (groups && i < groups->size()) writeTags(out_, (*groups)[i]);
             }
@@ -320,10 +317,7 @@ void Writer::writePolylineTail(const Entity& e, const Polyline& p, const Extras*
         const std::uint64_t h = i < vertexHandles.size() && vertexHandles[i] ? vertexHandles[i] : nextFresh();
         common("VERTEX", h, "AcDbVertex", "AcDb2dVertex");
         out_.point(10, v.point);
-        if (v.startWidth != 0 || v.endWidth != 0) {
-            out_.real(40, v.startWidth);
-            out_.real(41, v.endWidth);
-        }
+        writeWidths(p.widths.at(i));
         if (v.bulge != 0) out_.real(42, v.bulge);
         out_.integer(70, 0);
         if (i < vertexExtras.size()) writeTags(out_, vertexExtras[i]);

@@ -31,7 +31,7 @@ inline EntitySpec circle(Point3d c, double r) { return EntitySpec(Circle{c, r});
 // Vertices as (x, y, bulge) triples.
 inline EntitySpec polyline(std::initializer_list<std::array<double, 3>> vertices, bool closed = false, bool legacy2d = false) {
     Polyline p;
-    for (const auto& v : vertices) p.vertices.push_back({{v[0], v[1], 0}, v[2], 0, 0});
+    for (const auto& v : vertices) p.vertices.push_back({{v[0], v[1], 0}, v[2]});
     p.closed = closed;
     p.legacy2d = legacy2d;
     return EntitySpec(std::move(p));

@@ -28,7 +28,7 @@ public:
     // A closed outline through (x, y, bulge) vertices; bulges make the arcs, so no angle is computed.
     void outline(std::initializer_list<std::array<double, 3>> vertices, std::int16_t color) {
         host::Polyline p;
-        for (const auto& v : vertices) p.vertices.push_back({{v[0], v[1], 0}, v[2], 0, 0});
+        for (const auto& v : vertices) p.vertices.push_back({{v[0], v[1], 0}, v[2]});
         p.closed = true;
         host::Entity e(std::move(p));
         e.color = color;

@@ -130,7 +130,7 @@ void drawSite(host::Database& db) {
     db.addLayer(L"用地界线", 6);
     host::Polyline boundary;
     for (const Point3d& p : {Point3d{-120, -300, 0}, Point3d{900, -300, 0}, Point3d{900, 320, 0}, Point3d{-120, 320, 0}})
-        boundary.vertices.push_back({p, 0, 0, 0});
+        boundary.vertices.push_back({p, 0});
     boundary.closed = true;
     host::Entity e(std::move(boundary));
     e.layer = L"用地界线";

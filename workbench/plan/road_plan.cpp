@@ -17,7 +17,7 @@ constexpr double kMinWidth = 0.001;
 
 host::ObjectId addPolyline(host::Database& db, const std::vector<Point3d>& points, const wchar_t* layer) {
     host::Polyline p;
-    for (const Point3d& at : points) p.vertices.push_back({at, 0, 0, 0});
+    for (const Point3d& at : points) p.vertices.push_back({at, 0});
     host::Entity e(std::move(p));
     e.layer = layer;
     return db.addEntity(std::move(e));

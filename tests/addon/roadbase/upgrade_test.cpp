@@ -20,7 +20,7 @@ using roadbase::Path;
 
 namespace {
 
-Path straight(double x0, double y0, double x1, double y1) { return {{pt(x0, y0), 0, 0, 0}, {pt(x1, y1), 0, 0, 0}}; }
+Path straight(double x0, double y0, double x1, double y1) { return {{pt(x0, y0), 0}, {pt(x1, y1), 0}}; }
 
 // The pieces of each chain as "i" or "-i" (walked backwards), and whether it closes.
 std::vector<std::string> describe(const std::vector<roadbase::Chain>& chains) {
@@ -63,7 +63,7 @@ TEST(JoinPieces, JoinsEndsWithinTheGapOnlyWhereTwoMeet) {
          {straight(0, 0, 10, 0), straight(10, 0, 10, 10), straight(0, 0, 10, 10)},
          {"0 1 -2 closed"}},
         {"a closed polyline is a line of its own",
-         {{{pt(0, 0), 0, 0, 0}, {pt(5, 0), 0, 0, 0}, {pt(5, 5), 0, 0, 0}, {pt(0, 0), 0, 0, 0}}, straight(0, 0, -5, 0)},
+         {{{pt(0, 0), 0}, {pt(5, 0), 0}, {pt(5, 5), 0}, {pt(0, 0), 0}}, straight(0, 0, -5, 0)},
          {"0 closed", "1"}},
     };
     for (const Case& c : cases) EXPECT_EQ(describe(roadbase::JoinPieces(c.pieces, 0.001)), c.chains) << c.what;

@@ -70,9 +70,10 @@ inline std::string describe(const Database& db) {
                 else if constexpr (std::is_same_v<G, BlockReference>) s += str(g.blockName) + pt(g.position) + pt(g.scale) + num(g.rotation);
                 else if constexpr (std::is_same_v<G, OtherEntity>) s += str(g.dxfType);
                 else {
-                    s += (g.closed ? " closed" : " open") + num(g.elevation) + " " + num(g.constantWidth);
-                    for (const PolylineVertex& v : g.vertices)
-                        s += pt(v.point) + num(v.bulge) + "/" + num(v.startWidth) + "/" + num(v.endWidth);
+                    s += (g.closed ? " closed" : " open") + num(g.elevation) + " " + num(g.widths.constant());
+                    for (std::size_t i = 0; i < g.vertices.size(); ++i)
+                        s += pt(g.vertices[i].point) + num(g.vertices[i].bulge) + "/" + num(g.widths.at(i).start) + "/" +
+                             num(g.widths.at(i).end);
                 }
             });
             for (const XDataEntry& x : e->xdata) s += " xdata " + str(x.application) + chain(x.values);

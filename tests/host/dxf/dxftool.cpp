@@ -183,7 +183,7 @@ void makeSample(Database& db) {
     db.addEntity(Entity(Circle{{-5, 7, 0}, 2.25}));
 
     Polyline pl;
-    pl.vertices = {{{0, 0, 0}, 0.5, 0, 0}, {{10, 0, 0}, 0, 0, 0}, {{10, 10, 0}, -0.25, 0, 0}};
+    pl.vertices = {{{0, 0, 0}, 0.5}, {{10, 0, 0}, 0}, {{10, 10, 0}, -0.25}};
     pl.closed = true;
     Entity poly(pl);
     poly.layer = L"ROAD";

@@ -75,7 +75,8 @@ std::unique_ptr<Database> builtDrawing() {
     db->addEntity(Entity(Arc{{1, 1, 0}, 2, kPi / 6, 5 * kPi / 3}));
     db->addEntity(Entity(Circle{{3, 4, 0}, 0.7}));
     Polyline lw;
-    lw.vertices = {{{0, 0, 0}, 0.25, 0, 0}, {{4, 0, 0}, 0, 0.5, 0.5}, {{4, 4, 0}, 0, 0, 0}};
+    lw.vertices = {{{0, 0, 0}, 0.25}, {{4, 0, 0}, 0}, {{4, 4, 0}, 0}};
+    lw.widths.set(1, {0.5, 0.5});
     lw.closed = true;
     db->addEntity(Entity(lw));
     Polyline old = lw;
@@ -244,8 +245,8 @@ TEST(DxfWrite, ChangedEntityKeepsTheGroupCodesTheHostDoesNotModel) {
 TEST(DxfWrite, ChangesOfEveryModelledKindAreWrittenAndReadBack) {
     auto db = read(expand(kForeignR2000).text);
     ASSERT_TRUE(db);
-    if (auto w = db->openEntity(h(0x35))) w->geometry.get<Polyline>().vertices.push_back({{0, 10, 0}, 0, 0, 0});
-    if (auto w = db->openEntity(h(0x36))) w->geometry.get<Polyline>().vertices.push_back({{9, 9, 0}, -0.5, 0, 0});
+    if (auto w = db->openEntity(h(0x35))) w->geometry.get<Polyline>().vertices.push_back({{0, 10, 0}, 0});
+    if (auto w = db->openEntity(h(0x36))) w->geometry.get<Polyline>().vertices.push_back({{9, 9, 0}, -0.5});
     if (auto w = db->openEntity(h(0x32))) w->geometry.get<BlockReference>().position = {25, 35, 0};
     if (auto w = db->openEntity(h(0x3B))) w->geometry.get<Text>().value = L"New title";
     if (auto w = db->openEntity(h(0x31))) w->layer = L"ROAD";
@@ -459,7 +460,7 @@ TEST(DxfR12, R12DrawingsAreReadAndWrittenBackAsR12) {
 
     if (auto w = db->openEntity(entities[0]->id())) w->geometry.get<Line>().end = {6, 0, 0};
     Polyline lw;
-    lw.vertices = {{{0, 0, 0}, 0, 0, 0}, {{1, 1, 0}, 0, 0, 0}};
+    lw.vertices = {{{0, 0, 0}, 0}, {{1, 1, 0}, 0}};
     db->addEntity(Entity(lw));
     const std::string out = write(*db);
     const Tags tags = tagsOf(out);
