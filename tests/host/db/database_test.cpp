@@ -123,6 +123,28 @@ TEST(Database, ACopyOfAnEntitySharesNothingWithIt) {
     EXPECT_EQ(original.xdata.size(), 2u);
 }
 
+// Widths live apart from the vertices: a vertex never given any has none, and a copy has its own.
+TEST(Database, PolylineWidthsBelongToTheirVerticesAndTheirCopy) {
+    Polyline original;
+    original.vertices = {{{0, 0, 0}, 0}, {{5, 0, 0}, 0}, {{5, 5, 0}, 0}};
+    EXPECT_EQ(original.widths.at(1), (SegmentWidths{}));
+    original.widths.set(1, {0.5, 1});
+    original.widths.setConstant(0.25);
+
+    Polyline copy = original;
+    copy.widths.set(1, {2, 2});
+    copy.widths.set(2, {3, 0});
+    copy.widths.setConstant(0);
+
+    EXPECT_EQ(original.widths.at(0), (SegmentWidths{}));
+    EXPECT_EQ(original.widths.at(1), (SegmentWidths{0.5, 1}));
+    EXPECT_EQ(original.widths.at(2), (SegmentWidths{}));
+    EXPECT_EQ(original.widths.constant(), 0.25);
+    EXPECT_EQ(copy.widths.at(1), (SegmentWidths{2, 2}));
+    EXPECT_EQ(copy.widths.at(2), (SegmentWidths{3, 0}));
+    EXPECT_EQ(copy.widths.constant(), 0);
+}
+
 TEST(Database, NewDrawingHoldsTheStandardObjects) {
     Database db;
     for (auto [table, name] : {std::pair{SymbolTable::Layer, L"0"}, {SymbolTable::Linetype, L"CONTINUOUS"},
