@@ -2,8 +2,10 @@
 // read, how changes and new objects are written, handles, applications and header variables.
 #include <gtest/gtest.h>
 
+
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -510,13 +512,20 @@ TEST(DxfWrite, RealsAreTheShortestTextThatReadsBackExactly) {
         appendReal(out, value);
         EXPECT_EQ(out, text);
     }
+    // Any magnitude, and coordinates of full precision (16 and 17 digits, written eight at a time):
+    // each reads back as itself, laid out as the standard library's shortest form (a whole number
+    // with ".0").
     std::mt19937_64 rng(3);
-    std::uniform_real_distribution<double> magnitude(-30, 30);
-    for (int i = 0; i < 20000; ++i) {
-        const double value = (i % 2 ? -1 : 1) * std::pow(10.0, magnitude(rng));
+    std::uniform_real_distribution<double> magnitude(-30, 30), coordinate(-1e6, 1e6);
+    for (int i = 0; i < 40000; ++i) {
+        const double value = i % 4 < 2 ? (i % 2 ? -1 : 1) * std::pow(10.0, magnitude(rng)) : coordinate(rng);
         std::string text;
         appendReal(text, value);
         const Tag tag{40, 1, 0, text};
         ASSERT_EQ(std::bit_cast<std::uint64_t>(parseReal(tag)), std::bit_cast<std::uint64_t>(value)) << text;
+        char standard[32];
+        std::string expected(standard, std::to_chars(standard, standard + sizeof standard, value).ptr);
+        if (expected.find_first_of(".e") == std::string::npos) expected += ".0";  // a real, whole or not
+        ASSERT_EQ(text, expected);
     }
 }
