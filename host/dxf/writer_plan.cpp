@@ -29,13 +29,14 @@ void Writer::plan() {
         // programs write one into R12 files all the same; there the objects go back where they were.)
         const auto* root = db_.get<Dictionary>(db_.namedObjectsDictionary());
         bool objects = root && !root->entries().empty();
-        // A reference that names no dictionary the drawing writes (a file's dangling reference, one that
-        // lands on an object the reader added and R12 leaves out, or on a record the reader numbered
-        // because the file gave it no handle) loses nothing: an unchanged entity keeps the group as
-        // read, a changed one is written without it.
+        // A reference that names no dictionary or xrecord the drawing writes (a file's dangling
+        // reference, one that lands on an object the reader added and R12 leaves out, or on a record
+        // the reader numbered because the file gave it no handle) loses nothing: an unchanged entity
+        // keeps the group as read, a changed one is written without it.
         auto added = [&](ObjectId id) { return src_ && id.handle() >= src_->addedFrom && id.handle() < src_->addedTo; };
         db_.forEachEntity([&](const Entity& e) {
-            objects = objects || (db_.get<Dictionary>(e.extensionDictionary) && !added(e.extensionDictionary));
+            const ObjectId xdict = e.extensionDictionary;
+            objects = objects || ((db_.get<Dictionary>(xdict) || db_.get<Xrecord>(xdict)) && !added(xdict));
         });
         if (objects)
             throw WriteError("an R12 (AC1009) drawing cannot hold dictionaries or xrecords; the drawing was read from an "
