@@ -13,6 +13,7 @@ namespace host {
 
 namespace {
 
+constexpr std::size_t kFanout = PackedRTree<std::uint64_t>::kFanout;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr double kLargest = std::numeric_limits<float>::max();
 
@@ -37,23 +38,24 @@ double centre(float lo, float hi) {
     return c == c ? c : 0;
 }
 // Objects, not functions, so that the selections inline them.
-constexpr auto leftOf = [](const PackedEntry& a, const PackedEntry& b) { return centre(a.box.minX, a.box.maxX) < centre(b.box.minX, b.box.maxX); };
-constexpr auto belowOf = [](const PackedEntry& a, const PackedEntry& b) { return centre(a.box.minY, a.box.maxY) < centre(b.box.minY, b.box.maxY); };
+constexpr auto leftOf = [](const auto& a, const auto& b) { return centre(a.box.minX, a.box.maxX) < centre(b.box.minX, b.box.maxX); };
+constexpr auto belowOf = [](const auto& a, const auto& b) { return centre(a.box.minY, a.box.maxY) < centre(b.box.minY, b.box.maxY); };
 
 // Orders [first, last) so that each run of `run` entries (the last may be shorter) comes wholly
 // before the next by `less`, without ordering within a run.
-template <class Less>
-void cutIntoRuns(PackedEntry* first, PackedEntry* last, std::size_t run, Less less) {
+template <class Entry, class Less>
+void cutIntoRuns(Entry* first, Entry* last, std::size_t run, Less less) {
     const auto n = static_cast<std::size_t>(last - first);
     if (n <= run) return;
-    PackedEntry* middle = first + (n / run + (n % run != 0)) / 2 * run;
+    Entry* middle = first + (n / run + (n % run != 0)) / 2 * run;
     std::nth_element(first, middle, last, less);
     cutIntoRuns(first, middle, run, less);
     cutIntoRuns(middle, last, run, less);
 }
 
 // Arranges the n entries under one node whose children hold `unit` entries each.
-void tile(PackedEntry* first, std::size_t n, std::size_t unit) {
+template <class Entry>
+void tile(Entry* first, std::size_t n, std::size_t unit) {
     if (unit == 1) return;
     const std::size_t children = (n + unit - 1) / unit;
     const auto slices = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(children))));
@@ -62,7 +64,7 @@ void tile(PackedEntry* first, std::size_t n, std::size_t unit) {
     for (std::size_t s = 0; s < n; s += slice) {
         const std::size_t inSlice = std::min(slice, n - s);
         cutIntoRuns(first + s, first + s + inSlice, unit, belowOf);
-        for (std::size_t c = 0; c < inSlice; c += unit) tile(first + s + c, std::min(unit, inSlice - c), unit / PackedRTree::kFanout);
+        for (std::size_t c = 0; c < inSlice; c += unit) tile(first + s + c, std::min(unit, inSlice - c), unit / kFanout);
     }
 }
 
@@ -74,7 +76,8 @@ FloatBox unite(const FloatBox& a, const FloatBox& b) {
 
 FloatBox FloatBox::outside(const Box2d& b) { return {below(b.minX), below(b.minY), above(b.maxX), above(b.maxY)}; }
 
-PackedRTree::PackedRTree(Entries entries) : entries_(std::move(entries)) {
+template <class Handle>
+PackedRTree<Handle>::PackedRTree(Entries entries) : entries_(std::move(entries)) {
     std::size_t unit = 1;
     while (unit * kFanout < entries_.size()) unit *= kFanout;
     tile(entries_.data(), entries_.size(), unit);
@@ -89,8 +92,9 @@ PackedRTree::PackedRTree(Entries entries) : entries_(std::move(entries)) {
     }
 }
 
-PackedRTree::Entries PackedRTree::takeLive() {
-    if (dead_ > 0) entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const PackedEntry& e) { return e.isDead(); }), entries_.end());
+template <class Handle>
+typename PackedRTree<Handle>::Entries PackedRTree<Handle>::takeLive() {
+    if (dead_ > 0) entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.isDead(); }), entries_.end());
     Entries live;
     live.swap(entries_);
     levels_.clear();
@@ -98,9 +102,10 @@ PackedRTree::Entries PackedRTree::takeLive() {
     return live;
 }
 
-bool PackedRTree::kill(const PackedEntry& e) {
-    const PackedEntry* found = nullptr;
-    query(e.box, [&](const PackedEntry& candidate) {
+template <class Handle>
+bool PackedRTree<Handle>::kill(const Entry& e) {
+    const Entry* found = nullptr;
+    query(e.box, [&](const Entry& candidate) {
         if (!found && candidate == e) found = &candidate;
     });
     if (!found) return false;
@@ -109,5 +114,8 @@ bool PackedRTree::kill(const PackedEntry& e) {
     ++dead_;
     return true;
 }
+
+template class PackedRTree<std::uint32_t>;
+template class PackedRTree<std::uint64_t>;
 
 }  // namespace host

@@ -1,6 +1,6 @@
 #pragma once
 // A static R-tree packed once over its entries, whose bottom level is the entries array itself, sorted
-// in place: a million entries need 24 MB and their inner levels about one fifteenth as many boxes more.
+// in place: a million entries need 20 MB and their inner levels about one fifteenth as many boxes more.
 // Children are found by index arithmetic (node i of a level holds items 16i to 16i+15 of the level
 // below), so the tree keeps no pointers. Removing an entry marks it dead; what is added later belongs
 // in another tree.
@@ -26,18 +26,23 @@ struct FloatBox {
     friend bool operator==(const FloatBox&, const FloatBox&) = default;
 };
 
+// An entry: the box and the handle of what it stands for. Handles that fit in 32 bits (a drawing's
+// own, given in sequence from 1) make 20-byte entries; any handle fits the 24-byte ones.
+template <class Handle>
 struct PackedEntry {
     FloatBox box;
-    std::uint64_t handle;
+    Handle handle;
 
     bool isDead() const { return box.minX != box.minX; }
     friend bool operator==(const PackedEntry&, const PackedEntry&) = default;
 };
-static_assert(sizeof(PackedEntry) == 24);
+static_assert(sizeof(PackedEntry<std::uint32_t>) == 20 && sizeof(PackedEntry<std::uint64_t>) == 24);
 
+template <class Handle>
 class PackedRTree {
 public:
-    using Entries = std::vector<PackedEntry, LargeBlockAllocator<PackedEntry>>;
+    using Entry = PackedEntry<Handle>;
+    using Entries = std::vector<Entry, LargeBlockAllocator<Entry>>;
     static constexpr std::size_t kFanout = 16;
 
     PackedRTree() = default;
@@ -49,7 +54,7 @@ public:
     // Hands back the live entries (compacted in place) and leaves the tree empty.
     Entries takeLive();
     // Marks one live entry equal to e dead; false when there is none.
-    bool kill(const PackedEntry& e);
+    bool kill(const Entry& e);
 
     // Visits each live entry whose box meets the window.
     template <class Visit>
@@ -62,7 +67,7 @@ public:
     std::size_t height() const { return levels_.size(); }
     std::size_t count(std::size_t level) const { return level == 0 ? entries_.size() : levels_[level - 1].size(); }
     const FloatBox& box(std::size_t level, std::size_t i) const { return level == 0 ? entries_[i].box : levels_[level - 1][i]; }
-    const PackedEntry& entry(std::size_t i) const { return entries_[i]; }
+    const Entry& entry(std::size_t i) const { return entries_[i]; }
     std::size_t firstChild(std::size_t i) const { return i * kFanout; }
     std::size_t endOfChildren(std::size_t level, std::size_t i) const { return std::min((i + 1) * kFanout, count(level - 1)); }
 

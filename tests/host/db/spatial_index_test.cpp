@@ -93,6 +93,7 @@ TEST(SpatialIndex, AgreesWithAScanThroughInsertionsRemovalsAndRepacking) {
         const char* what;
         int adds, removes, moves;
         bool latest;  // removes and moves take the latest added
+        std::uint64_t from = 0;  // the handles added start here (0: where they were)
     };
     const Step steps[] = {
         {"a drawing loaded", 2000, 0, 0, false},
@@ -105,9 +106,14 @@ TEST(SpatialIndex, AgreesWithAScanThroughInsertionsRemovalsAndRepacking) {
         {"grown again from few", 400, 0, 20, false},
         {"all removed", 0, 800, 0, false},
         {"added to an emptied index", 30, 5, 5, true},
+        // Entries hold 32-bit handles until a wider one comes; the index then widens what it holds.
+        {"near the end of 32-bit handles", 300, 10, 10, false, 0xFFFFFF00},
+        {"beyond 32 bits", 300, 20, 20, false},
+        {"beyond, removed and moved", 10, 40, 40, true},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
+        if (s.from) t.next = s.from;
         for (int i = 0; i < s.adds; ++i) t.add(box());
         for (int i = 0; i < s.removes && !t.boxes.empty(); ++i) t.remove(pick(s.latest));
         for (int i = 0; i < s.moves && !t.boxes.empty(); ++i) t.move(pick(s.latest), box());
