@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,11 @@ public:
     Out(std::string& buf, const std::function<void(std::string_view)>& sink, const Codec& codec, std::string eol)
         : buf_(buf), sink_(sink), codec_(codec), eol_(std::move(eol)) {
         for (int code = 0; code < kCodeLines; ++code) {
-            appendCode(codeLines_[static_cast<std::size_t>(code)], code);
-            codeLines_[static_cast<std::size_t>(code)] += eol_;
+            std::string line;
+            appendCode(line, code);
+            line += eol_;
+            CodeLine& l = codeLines_[static_cast<std::size_t>(code)];
+            l.size = static_cast<std::uint8_t>(line.copy(l.text, sizeof l.text));
         }
     }
 
@@ -59,8 +63,19 @@ public:
         if (!std::isfinite(value))
             throw WriteError(std::string(contextKind_) + " " + handleText(contextHandle_) + ": a value of group code " +
                              std::to_string(code) + " is not a finite number");
-        head(code);
-        appendReal(buf_, value);
+        // The code's line, the number and the line end composed in place and added at once: a drawing
+        // built in memory is mostly reals.
+        char line[sizeof(CodeLine::text) + kRealRoom];
+        char* p = line;
+        if (code >= 0 && code < kCodeLines) {
+            const CodeLine& l = codeLines_[static_cast<std::size_t>(code)];
+            std::memcpy(p, l.text, sizeof l.text);
+            p += l.size;
+        } else {
+            head(code);
+        }
+        p = putReal(p, value);
+        buf_.append(line, static_cast<std::size_t>(p - line));
         buf_ += eol_;
     }
     void point(int code, const Point3d& p, bool z = true) {
@@ -125,7 +140,8 @@ private:
     // The group code's line, with its line end: from a table for the codes that every object uses.
     void head(int code) {
         if (code >= 0 && code < kCodeLines) {
-            buf_ += codeLines_[static_cast<std::size_t>(code)];
+            const CodeLine& l = codeLines_[static_cast<std::size_t>(code)];
+            buf_.append(l.text, l.size);
         } else {
             appendCode(buf_, code);
             buf_ += eol_;
@@ -140,7 +156,11 @@ private:
     const char* contextKind_ = "object";
     std::uint64_t contextHandle_ = 0;
     std::unordered_map<std::wstring, std::string> names_;
-    std::array<std::string, kCodeLines> codeLines_;
+    struct CodeLine {
+        char text[8];  // "  10\n", "1071\r\n"
+        std::uint8_t size;
+    };
+    std::array<CodeLine, kCodeLines> codeLines_;
 };
 
 inline void writeTags(Out& out, const std::vector<Tag>& tags) {

@@ -1,6 +1,7 @@
 #include "host/dxf/tags.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -38,6 +39,43 @@ T parseInteger(const Tag& tag, const char* what) {
         v > std::numeric_limits<T>::max())
         notANumber(tag, what);
     return static_cast<T>(v);
+}
+
+// The eight decimal digits of n (below 10^8, leading zeros included) as the bytes of one word, the
+// first digit lowest, each 0 to 9: found all at once in the word's lanes (halves of four digits,
+// quarters of two, then single ones), each split by a multiplication exact over its lane's range.
+std::uint64_t eightDigits(std::uint32_t n) {
+    const std::uint64_t halves = static_cast<std::uint64_t>(n % 10000) << 32 | n / 10000;
+    const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;
+    const std::uint64_t quarters = (halves - 100 * hundreds) << 16 | hundreds;
+    const std::uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000FULL;
+    return (quarters - 10 * tens) << 8 | tens;
+}
+
+void storeDigits(char* at, std::uint64_t digits) {
+    digits += 0x3030303030303030ULL;
+    std::memcpy(at, &digits, 8);
+}
+
+// The digits of a significand below 10^17 at `out`, without leading zeros (8 bytes past them may be
+// written too); how many. A drawing's full-precision coordinates have 16 or 17, and writing them is
+// much of what saving a drawing built in memory costs: no division loop, eight digits at a time.
+int putSignificand(char* out, std::uint64_t v) {
+    constexpr std::uint64_t kEight = 100000000;
+    if constexpr (std::endian::native != std::endian::little) return static_cast<int>(std::to_chars(out, out + 24, v).ptr - out);
+    if (v >= kEight * kEight) {
+        *out = static_cast<char>('0' + v / (kEight * kEight));
+        v %= kEight * kEight;
+        storeDigits(out + 1, eightDigits(static_cast<std::uint32_t>(v / kEight)));
+        storeDigits(out + 9, eightDigits(static_cast<std::uint32_t>(v % kEight)));
+        return 17;
+    }
+    const std::uint64_t high = eightDigits(static_cast<std::uint32_t>(v >= kEight ? v / kEight : v));
+    const int zeros = std::countr_zero(high) / 8;  // leading zeros; high is not 0 as v is not
+    storeDigits(out, high >> (8 * zeros));
+    if (v < kEight) return 8 - zeros;
+    storeDigits(out + 8 - zeros, eightDigits(static_cast<std::uint32_t>(v % kEight)));
+    return 16 - zeros;
 }
 
 }  // namespace
@@ -135,40 +173,43 @@ std::uint64_t parseHandle(const Tag& tag) {
 }
 
 void appendReal(std::string& out, double value) {
+    char text[kRealRoom];
+    out.append(text, static_cast<std::size_t>(putReal(text, value) - text));
+}
+
+char* putReal(char* at, double value) {
     if (value == 0) {
-        out += std::signbit(value) ? "-0.0" : "0.0";
-        return;
+        const std::string_view zero = std::signbit(value) ? "-0.0" : "0.0";
+        return std::copy(zero.begin(), zero.end(), at);
     }
     // Whole numbers of up to five digits (coordinates, heights) are common and print as themselves.
     if (std::abs(value) < 1e5 && value == std::trunc(value)) {
-        appendInt(out, static_cast<long long>(value));
-        out += ".0";
-        return;
+        char* p = std::to_chars(at, at + 8, static_cast<long>(value)).ptr;
+        *p++ = '.';
+        *p++ = '0';
+        return p;
     }
     // Beyond 2^53 a whole number is written out exactly, as the standard library does; what is not
     // finite is refused before it gets here.
     if (!std::isfinite(value) || std::abs(value) >= 9007199254740992.0) {
-        char buf[32];
-        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-        (void)ec;  // 32 characters hold any double
-        out.append(buf, static_cast<std::size_t>(end - buf));
-        if (std::none_of(buf, end, [](char c) { return c == '.' || c == 'e'; })) out += ".0";
-        return;
+        char* const end = std::to_chars(at, at + 32, value).ptr;  // 32 characters hold any double
+        if (std::any_of(at, end, [](char c) { return c == '.' || c == 'e'; })) return end;
+        return std::copy_n(".0", 2, end);
     }
     // The shortest digits from Dragonbox (Debian's libdragonbox-dev), several times faster than the
     // standard library's search; laid out as the standard library does: fixed or scientific, whichever
-    // is shorter, fixed on a tie. Composed in place and appended once.
+    // is shorter, fixed on a tie.
     const auto decimal = jkj::dragonbox::to_decimal(value);
     char digits[48] = {};  // 17 digits at most; the rest lets copies below be of one fixed size
-    const int count = static_cast<int>(std::to_chars(digits, digits + 24, decimal.significand).ptr - digits);
+    const int count = putSignificand(digits, decimal.significand);
     const int exponent = decimal.exponent;               // value = digits × 10^exponent
     const int scientificExponent = exponent + count - 1;  // value = d.ddd × 10^scientificExponent
     const int scientificLength = count + (count > 1) + 2 + (std::abs(scientificExponent) >= 100 ? 3 : 2);
     const int fixedLength = exponent >= 0 ? count + exponent : count + exponent > 0 ? count + 1 : 2 - exponent;
     // Copies of a fixed size compile to a few moves; a copy of a variable size is a call, and these
-    // are a few bytes each. Each copy writes past what it keeps, within `text`, and the next overwrites.
-    char text[96];
-    char* p = text;
+    // are a few bytes each. Each copy writes past what it keeps, within the room given, and the next
+    // overwrites.
+    char* p = at;
     auto put = [&p](const char* from, int n) {
         std::memcpy(p, from, 24);
         p += n;
@@ -206,7 +247,7 @@ void appendReal(std::string& out, double value) {
         if (magnitude < 10) *p++ = '0';
         p = std::to_chars(p, p + 8, magnitude).ptr;
     }
-    out.append(text, static_cast<std::size_t>(p - text));
+    return p;
 }
 
 void appendInt(std::string& out, long long value) {

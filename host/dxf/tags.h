@@ -87,6 +87,10 @@ std::uint64_t parseHandle(const Tag& tag);  // hexadecimal, 1 to 16 digits
 // Shortest text that reads back as the same double, always with a decimal point or an exponent
 // ("1.0", "0.1", "1e+20"), so that a drawing written twice is the same file.
 void appendReal(std::string& out, double value);
+// The same at `at`, which has room for kRealRoom characters (the text is at most 24; the rest lets
+// copies of a fixed size run past it); returns the end of the text.
+inline constexpr std::size_t kRealRoom = 64;
+char* putReal(char* at, double value);
 void appendInt(std::string& out, long long value);
 void appendHandle(std::string& out, std::uint64_t handle);  // upper-case hexadecimal
 std::string handleText(std::uint64_t handle);
