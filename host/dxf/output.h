@@ -4,6 +4,7 @@
 // Internal to host/dxf.
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -31,6 +32,7 @@ public:
             CodeLine& l = codeLines_[static_cast<std::size_t>(code)];
             l.size = static_cast<std::uint8_t>(line.copy(l.text, sizeof l.text));
         }
+        eol_.copy(eolText_, sizeof eolText_);  // "\n" or "\r\n"
     }
 
     void raw(std::string_view bytes) {
@@ -55,28 +57,13 @@ public:
         buf_ += eol_;
     }
     void integer(int code, long long value) {
-        head(code);
-        appendInt(buf_, value);
-        buf_ += eol_;
+        composed<24>(code, [&](char* at) { return std::to_chars(at, at + 24, value).ptr; });
     }
     void real(int code, double value) {
         if (!std::isfinite(value))
             throw WriteError(std::string(contextKind_) + " " + handleText(contextHandle_) + ": a value of group code " +
                              std::to_string(code) + " is not a finite number");
-        // The code's line, the number and the line end composed in place and added at once: a drawing
-        // built in memory is mostly reals.
-        char line[sizeof(CodeLine::text) + kRealRoom];
-        char* p = line;
-        if (code >= 0 && code < kCodeLines) {
-            const CodeLine& l = codeLines_[static_cast<std::size_t>(code)];
-            std::memcpy(p, l.text, sizeof l.text);
-            p += l.size;
-        } else {
-            head(code);
-        }
-        p = putReal(p, value);
-        buf_.append(line, static_cast<std::size_t>(p - line));
-        buf_ += eol_;
+        composed<kRealRoom>(code, [&](char* at) { return putReal(at, value); });
     }
     void point(int code, const Point3d& p, bool z = true) {
         real(code, p.x);
@@ -84,9 +71,7 @@ public:
         if (z) real(code + 20, p.z);
     }
     void handle(int code, std::uint64_t h) {
-        head(code);
-        appendHandle(buf_, h);
-        buf_ += eol_;
+        composed<kHandleRoom>(code, [&](char* at) { return putHandle(at, h); });
     }
     void value(const TypedValue& v) {
         std::visit(Overloaded{
@@ -137,6 +122,25 @@ public:
 
 private:
     const std::unordered_map<std::wstring, std::string>* spellings_ = nullptr;
+    // A tag whose value `put` writes at the pointer it is given (within Room bytes, copies of a fixed
+    // size included) and returns the end of: the code's line, the value and the line end composed on
+    // the stack and added at once. Numbers are most of what a drawing built in memory writes.
+    template <std::size_t Room, class Put>
+    void composed(int code, Put put) {
+        char line[sizeof(CodeLine::text) + Room + 2];
+        char* p = line;
+        if (code >= 0 && code < kCodeLines) {
+            const CodeLine& l = codeLines_[static_cast<std::size_t>(code)];
+            std::memcpy(p, l.text, sizeof l.text);
+            p += l.size;
+        } else {
+            head(code);
+        }
+        p = put(p);
+        std::memcpy(p, eolText_, 2);
+        p += eol_.size();
+        buf_.append(line, static_cast<std::size_t>(p - line));
+    }
     // The group code's line, with its line end: from a table for the codes that every object uses.
     void head(int code) {
         if (code >= 0 && code < kCodeLines) {
@@ -161,6 +165,7 @@ private:
         std::uint8_t size;
     };
     std::array<CodeLine, kCodeLines> codeLines_;
+    char eolText_[2] = {};
 };
 
 inline void writeTags(Out& out, const std::vector<Tag>& tags) {

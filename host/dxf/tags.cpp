@@ -258,12 +258,15 @@ void appendInt(std::string& out, long long value) {
 }
 
 void appendHandle(std::string& out, std::uint64_t handle) {
-    char buf[20];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, handle, 16);
-    (void)ec;
-    for (char* c = buf; c != end; ++c)
+    char buf[kHandleRoom];
+    out.append(buf, static_cast<std::size_t>(putHandle(buf, handle) - buf));
+}
+
+char* putHandle(char* at, std::uint64_t handle) {
+    char* const end = std::to_chars(at, at + kHandleRoom, handle, 16).ptr;  // 16 digits hold any handle
+    for (char* c = at; c != end; ++c)
         if (*c >= 'a' && *c <= 'f') *c = static_cast<char>(*c - 'a' + 'A');
-    out.append(buf, static_cast<std::size_t>(end - buf));
+    return end;
 }
 
 std::string handleText(std::uint64_t handle) {

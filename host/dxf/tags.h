@@ -93,6 +93,8 @@ inline constexpr std::size_t kRealRoom = 64;
 char* putReal(char* at, double value);
 void appendInt(std::string& out, long long value);
 void appendHandle(std::string& out, std::uint64_t handle);  // upper-case hexadecimal
+inline constexpr std::size_t kHandleRoom = 16;
+char* putHandle(char* at, std::uint64_t handle);  // the same at `at`, with room for kHandleRoom; returns the end
 std::string handleText(std::uint64_t handle);
 
 // A group code as the major CAD programs write it: right-aligned in three characters.
