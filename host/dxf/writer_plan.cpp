@@ -33,10 +33,10 @@ void Writer::plan() {
         // reference, one that lands on an object the reader added and R12 leaves out, or on a record
         // the reader numbered because the file gave it no handle) loses nothing: an unchanged entity
         // keeps the group as read, a changed one is written without it.
-        auto added = [&](ObjectId id) { return src_ && id.handle() >= src_->addedFrom && id.handle() < src_->addedTo; };
         db_.forEachEntity([&](const Entity& e) {
-            const ObjectId xdict = e.extensionDictionary;
-            objects = objects || ((db_.get<Dictionary>(xdict) || db_.get<Xrecord>(xdict)) && !added(xdict));
+            const DbObject* xdict = db_.object(e.extensionDictionary);
+            const bool held = xdict && (xdict->type() == ObjectType::Dictionary || xdict->type() == ObjectType::Xrecord);
+            objects = objects || (held && !addedByReader(*xdict));
         });
         if (objects)
             throw WriteError("an R12 (AC1009) drawing cannot hold dictionaries or xrecords; the drawing was read from an "

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iostream>
 #include <random>
 
 #include "drawings.h"
@@ -146,13 +145,7 @@ TEST(DxfRoundTrip, SavingAnUnchangedDrawingTwiceGivesTheSameBytes) {
     {
         const ReadResult first = readDrawingFromMemory(expand(numbered).text);
         ASSERT_TRUE(first) << first.error;
-        const WriteResult written = writeDrawingToString(*first.database);
-        ASSERT_TRUE(written) << written.error;
-        const ReadResult again = readDrawingFromMemory(written.text);
-        ASSERT_TRUE(again) << again.error;
-        const WriteResult twice = writeDrawingToString(*again.database);
-        ASSERT_TRUE(twice) << twice.error;
-        EXPECT_EQ(twice.text, written.text);
+        EXPECT_FALSE(expectRoundTrip(*first.database, "numbered layers").empty()) << "the first save was refused";
     }
     for (const std::string& text :
          {expand(r12).text, expand(unregistered).text, dangling[0], dangling[1], expand(kR12).text, expand(kForeignR2000).text}) {
